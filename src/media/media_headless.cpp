@@ -1,0 +1,84 @@
+#include <cstdio>
+#include <cstring>
+
+#include "media/headless_media.h"
+
+namespace bw {
+
+namespace {
+
+void record(Media& media, const DrawOp& op) {
+    if (media.drawCount < Media::kMaxDraws) media.draws[media.drawCount] = op;
+    ++media.drawCount;
+}
+
+} // namespace
+
+Size readPngSize(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    unsigned char header[24] = {};
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got != sizeof header || std::memcmp(header, kSignature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return {};
+    }
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned>(header[at]) << 24) |
+               (static_cast<unsigned>(header[at + 1]) << 16) |
+               (static_cast<unsigned>(header[at + 2]) << 8) | static_cast<unsigned>(header[at + 3]);
+    };
+    const unsigned w = be32(16);
+    const unsigned h = be32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return {};
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+float headlessTextWidth(const char* string) {
+    int widest = 0;
+    int current = 0;
+    for (const char* c = string; *c; ++c) {
+        if (*c == '\n') {
+            current = 0;
+        } else if (++current > widest) {
+            widest = current;
+        }
+    }
+    return kHeadlessGlyphWidth * static_cast<float>(widest);
+}
+
+Size mediaLoadPicture(Media& media, Pic pic) {
+    const auto i = static_cast<int>(pic);
+    if (pic == Pic::None || i >= static_cast<int>(Pic::Count)) return {};
+    if (!media.loaded[i]) {
+        media.sizes[i] = readPngSize(media.dataDir + "/" + picFile(pic));
+        media.loaded[i] = true;
+        ++media.fileReads;
+    }
+    return media.sizes[i];
+}
+
+void mediaClear(Media& media, Color) {
+    record(media, DrawOp{DrawOp::Kind::Clear});
+}
+
+void mediaDrawSprite(Media& media, const Sprite& sprite) {
+    record(media, DrawOp{DrawOp::Kind::Sprite, sprite.pic, "", sprite.x, sprite.y});
+}
+
+void mediaDrawText(Media& media, const Text& text) {
+    record(media, DrawOp{DrawOp::Kind::Text, Pic::None, text.string, text.x, text.y});
+}
+
+float mediaTextWidth(Media&, Font, const char* string) {
+    return headlessTextWidth(string);
+}
+
+void mediaSound(Media& media, SoundOp op, int arg) {
+    if (media.cueCount < Media::kMaxCues) media.cues[media.cueCount] = SoundCue{op, arg};
+    ++media.cueCount;
+}
+
+} // namespace bw

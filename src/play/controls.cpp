@@ -1,0 +1,33 @@
+// The player's keys: P pauses, X fires, the arrows move inside the field.
+#include "play/play.h"
+
+namespace bw {
+
+void handlePlayerControls(Game& game, Media& media) {
+    if (game.frameEvent.isKeyPress(Key::P)) {
+        game.previousState = game.gameState;
+        game.gameState = Paused;
+    }
+    fireWeapon(game, media);
+
+    Actor& player = game.player;
+    const float speed = player.speed;
+    if (game.held.up) {
+        player.y = player.y - speed;
+        if (player.y < 0) player.y = 0;
+    }
+    if (game.held.down) {
+        player.y = player.y + speed;
+        if (player.y > 211) player.y = 211;
+    }
+    if (game.held.left) {
+        player.x = player.x - speed;
+        if (player.x < 0) player.x = 0;
+    }
+    if (game.held.right) {
+        player.x = player.x + speed;
+        if (player.x > 611) player.x = 611;
+    }
+}
+
+} // namespace bw

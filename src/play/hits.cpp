@@ -1,0 +1,84 @@
+// Who hits whom: enemy shots against the player character, player shots against the boss
+// and the enemies, with lives, the grace after a hit, and the score. Boxes have fixed
+// extents and touching edges count.
+#include "play/play.h"
+#include "shell/sounds.h"
+
+namespace bw {
+
+namespace {
+
+// A box in play-field coordinates, in double precision from the stored floats.
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box shotBox(const Projectile& shot) {
+    const double x = shot.x;
+    const double y = shot.y;
+    return {x, y - 120, x + 8, y - 112};
+}
+
+Box creatureBox(const Actor& actor) {
+    const double x = actor.x;
+    const double y = actor.y;
+    return {x, y, x + 31, y + 31};
+}
+
+Box bossBox(const Actor& boss, int areaNumber) {
+    const double x = boss.x;
+    const double y = boss.y;
+    return {x, areaNumber == 3 ? y + 123 : y, x + 256, y + 256};
+}
+
+bool overlaps(const Box& shot, const Box& target) {
+    return shot.left <= target.right && shot.right >= target.left && shot.top <= target.bottom &&
+           shot.bottom >= target.top;
+}
+
+void testPlayerShot(Game& game, Projectile& shot) {
+    const Box box = shotBox(shot);
+    Actor& boss = game.boss;
+    if (boss.alive && overlaps(box, bossBox(boss, game.areaNumber))) {
+        game.score = game.score + 100;
+        boss.hitPoints = boss.hitPoints - 10;
+        shot.live = false;
+        if (boss.x < 400) boss.x = boss.x + 4.8f;
+    }
+    const int damage = (11 - game.areaNumber) * 100;
+    for (int j = 0; j < game.enemyCount; ++j) {
+        Actor& enemy = game.enemies[j];
+        if (enemy.alive && overlaps(box, creatureBox(enemy))) {
+            enemy.hitPoints = enemy.hitPoints - damage;
+            game.score = game.score + 500;
+            shot.live = false;
+        }
+    }
+}
+
+} // namespace
+
+void testEnemyShotHit(Game& game, Media& media, int j) {
+    Projectile& shot = game.enemyShots[j];
+    if (!overlaps(shotBox(shot), creatureBox(game.player))) return;
+    if (!(game.frameCounter > game.lastHitFrame + 180)) return;
+    playPickupSound(game, media);
+    game.lives = game.lives - 1;
+    game.player.x = 0;
+    game.player.y = 120;
+    game.lastHitFrame = game.frameCounter;
+    shot.live = false;
+}
+
+void updatePlayerShots(Game& game) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        for (int stream = 0; stream < kStreams; ++stream) {
+            Projectile& shot = game.playerShot(stream, slot);
+            if (!shot.live) continue;
+            shot.Move();
+            testPlayerShot(game, shot);
+        }
+    }
+}
+
+} // namespace bw

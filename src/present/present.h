@@ -1,0 +1,32 @@
+// Presentation: the play-field frame with its drawing and head-up display, and the pause
+// screen.
+#pragma once
+
+#include "shell/game.h"
+
+namespace bw {
+
+// One play-field frame: the updates of the field in their order, then the drawing.
+void playFieldFrame(Game& game, Media& media);
+// The work of a frame on the pause screen.
+void pauseFrame(Game& game, Media& media);
+
+void scrollBackground(Game& game);
+// Score text and Area title ready for drawing.
+void prepareHud(Game& game);
+void showScoreMilestones(Game& game);
+// Steps 7 to 18 of the play-field frame: the picture, back to front.
+void drawPlayField(Game& game, Media& media);
+
+// Writes "Score: N" with the whole number into the game's score text.
+void formatScore(Game& game);
+
+// Shared pieces of the play-field and pause pictures.
+void drawBackgroundAndStrawberry(Game& game, Media& media);
+void drawEnemiesAndBoss(Game& game, Media& media);
+void drawActor(Media& media, Actor& actor);
+void drawPlayerShots(Game& game, Media& media);
+void drawHudTexts(Game& game, Media& media);
+void drawLifeIcons(Game& game, Media& media);
+
+} // namespace bw

@@ -1,0 +1,105 @@
+// The whole game in one place: the loop variables, every record and every game value.
+// A frame is a function of this state and the frame's input (runFrame), so a test can
+// build as many games as it likes and a recorded script replays a run exactly.
+#pragma once
+
+#include <array>
+
+#include "media/media.h"
+#include "objects/actor.h"
+#include "objects/banner.h"
+#include "objects/projectile.h"
+#include "shell/game_state.h"
+#include "shell/random.h"
+
+namespace bw {
+
+constexpr int kStreams = 5;
+constexpr int kSlots = 128;
+constexpr int kPlayerShots = kStreams * kSlots;
+constexpr int kEnemies = 6;
+constexpr int kLifeIcons = 9;
+
+// The music as the game has set it up; the media layer plays it.
+struct Music {
+    Sound buffer = Sound::None;
+    bool loop = false;
+    int volume = 100;
+    bool playing = false;
+};
+
+struct Game {
+    Random random{};
+
+    // Loop variables.
+    bool windowOpen = true;
+    int gameState = Restart;
+    int previousState = Restart;
+    int frameCounter = 0;
+    int areaNumber = 1;
+    Event frameEvent{};
+    HeldKeys held{};
+
+    // Game values.
+    int lives = 3;
+    int score = 0;
+    int lastHitFrame = 0;
+    int weaponLevel = 0;
+    int shotSpeed = 3;
+    int fireDelay = 16;
+    int fireTimer = 0;
+    int shotIndex = 0;
+    int enemyCount = 0;
+    int scrollOffset = 0;
+    bool strawberryPresent = false;
+    int strawberryX = 0;
+    int strawberryY = 0;
+
+    // Pictures that are not inside a record, and the sprites that show them.
+    Pic backgroundImage = Pic::None;
+    Size backgroundSize{};
+    Sprite backgroundA{};
+    Sprite backgroundB{};
+    Pic strawberryImage = Pic::None;
+    Size strawberrySize{};
+    Sprite strawberrySprite{};
+    Pic iconImage = Pic::None;
+    Size iconSize{};
+    std::array<Sprite, kLifeIcons> lifeIcons{};
+    Sprite titleSprite{};
+
+    // Texts.
+    Text scoreText{};
+    char scoreString[32] = "Score :";
+    Text areaTitleText{};
+    Banner banner{};
+
+    Music music{};
+
+    // Shots and creatures.
+    std::array<Projectile, kEnemies> enemyShots{};
+    std::array<Projectile, kPlayerShots> playerShots{};
+    Actor player{};
+    Actor boss{};
+    std::array<Actor, kEnemies> enemies{};
+
+    // The play updates of a frame run while the player character is in play.
+    bool playFieldActive() const { return player.alive; }
+    Projectile& playerShot(int stream, int slot) { return playerShots[stream * kSlots + slot]; }
+};
+
+// Start-up: creates the window (the media layer has opened it) and gives every object
+// and variable its first value.
+void startUp(Game& game, Media& media);
+// Shutdown: stops the music.
+void shutDown(Game& game, Media& media);
+// One pass of the main loop, up to (not including) presenting the picture.
+void runFrame(Game& game, Media& media, const FrameInput& input);
+// The end of every Area load: picks the next state and restarts the frame counter.
+void chooseStateAfterLoad(Game& game);
+
+// Which window events the game acts on: the close request and key presses of Escape,
+// Space and P. Every other event is taken from the queue and dropped.
+bool isActedOn(const Event& event);
+
+} // namespace bw

@@ -1,0 +1,70 @@
+// One pass of the main loop: count the frame, take the frame's event, quit on the close
+// request or Escape, and do the work of the current state.
+#include "areas/areas.h"
+#include "present/present.h"
+#include "shell/game.h"
+
+namespace bw {
+
+bool isActedOn(const Event& event) {
+    return event.kind == EventKind::Close || event.isKeyPress(Key::Escape) ||
+           event.isKeyPress(Key::Space) || event.isKeyPress(Key::P);
+}
+
+void chooseStateAfterLoad(Game& game) {
+    game.gameState = game.gameState == Restart ? Title : Story;
+    game.frameCounter = 0;
+    if (game.areaNumber > 5) game.gameState = Ending;
+}
+
+void runFrame(Game& game, Media& media, const FrameInput& input) {
+    game.frameCounter = game.frameCounter + 1;
+    if (game.frameCounter > 36000) game.frameCounter = 0;
+    if (game.gameState != Paused) game.previousState = game.gameState;
+    game.frameEvent = input.event;
+    game.held = input.held;
+    if (game.frameEvent.kind == EventKind::Close || game.frameEvent.isKeyPress(Key::Escape)) {
+        game.windowOpen = false;
+    }
+
+    switch (game.gameState) {
+    case Restart:
+        mediaDrawSprite(media, game.titleSprite);
+        loadArea(game, media);
+        chooseStateAfterLoad(game);
+        break;
+    case AreaCleared:
+        game.areaNumber = game.areaNumber + 1;
+        loadArea(game, media);
+        chooseStateAfterLoad(game);
+        break;
+    case Title:
+        mediaDrawSprite(media, game.titleSprite);
+        if (game.frameEvent.isKeyPress(Key::Space)) {
+            game.frameCounter = 0;
+            game.gameState = Story;
+        }
+        break;
+    case Paused:
+        pauseFrame(game, media);
+        break;
+    case Ending:
+        endingStep(game);
+        playFieldFrame(game, media);
+        break;
+    case Story:
+        storyStep(game);
+        playFieldFrame(game, media);
+        break;
+    case Play:
+    case WaveEnd:
+    case BossFight:
+    case GameOver:
+        playFieldFrame(game, media);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace bw

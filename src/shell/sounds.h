@@ -1,0 +1,18 @@
+// Every sound the game makes goes through these: the state of the music is kept in the
+// game (so the trace can show it) and the media layer plays it.
+#pragma once
+
+#include "shell/game.h"
+
+namespace bw {
+
+void playFireSound(Game& game, Media& media);
+void playPickupSound(Game& game, Media& media);
+void musicStop(Game& game, Media& media);
+// Giving the music a buffer stops it first.
+void musicSetBuffer(Game& game, Media& media, Sound buffer);
+void musicSetLoop(Game& game, Media& media, bool loop);
+void musicSetVolume(Game& game, Media& media, int volume);
+void musicPlay(Game& game, Media& media);
+
+} // namespace bw

@@ -1,0 +1,56 @@
+// Start-up creates every object the game will use and gives every variable its first
+// value; nothing is created later. Shutdown stops the music; the records go with the game.
+#include "objects/actor.h"
+#include "shell/game.h"
+#include "shell/sounds.h"
+
+namespace bw {
+
+void startUp(Game& game, Media& media) {
+    game = Game{};
+    game.areaNumber = 1;
+    game.lives = 3;
+    game.gameState = Restart;
+    game.score = 0;
+    game.frameCounter = 0;
+    // The window is open; the pictures and sprites below start empty.
+    game.backgroundImage = Pic::None;
+    game.strawberryImage = Pic::None;
+    game.scoreText = Text{};
+    game.areaTitleText = Text{};
+    game.banner = Banner{};
+    game.iconImage = Pic::None;
+    game.previousState = Restart;
+    game.music = Music{};
+    game.titleSprite.show(Pic::Title, mediaLoadPicture(media, Pic::Title));
+    game.titleSprite.setPosition(0, 0);
+    game.scoreText.font = Font::Game;
+    game.scoreText.color = Color{200, 240, 0, 255};
+    game.scoreText.string = game.scoreString;
+    game.scoreText.x = 400;
+    game.scoreText.y = 6;
+    game.scrollOffset = 0;
+    game.strawberryX = game.random.next() % 480;
+    game.shotSpeed = 3;
+    game.strawberryPresent = false;
+    game.strawberryY = game.random.next() % 208;
+    for (auto& shot : game.enemyShots)
+        shot = Projectile{};
+    for (auto& shot : game.playerShots)
+        shot = Projectile{};
+    constructActor(game.player, media);
+    constructBoss(game.boss, media, 1.55f);
+    for (auto& enemy : game.enemies)
+        constructActor(enemy, media);
+    game.weaponLevel = 0;
+    game.shotIndex = 0;
+    game.fireDelay = 16;
+    game.fireTimer = 0;
+    game.enemyCount = 0;
+}
+
+void shutDown(Game& game, Media& media) {
+    musicStop(game, media);
+}
+
+} // namespace bw

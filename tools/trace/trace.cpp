@@ -1,0 +1,473 @@
+#include "trace.h"
+
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "media/headless_media.h"
+#include "shell/events.h"
+#include "shell/game.h"
+
+namespace bw {
+
+namespace {
+
+// One line of the script: the events that arrive before each of its frames, the keys
+// held, and how many frames it stands for.
+struct ScriptLine {
+    std::vector<Event> events;
+    HeldKeys held{};
+    long long count = 1;
+};
+
+bool parseEvent(const std::string& token, Event& event) {
+    static const struct {
+        const char* name;
+        Key key;
+    } kKeys[] = {{"Escape", Key::Escape}, {"Space", Key::Space}, {"P", Key::P},
+                 {"X", Key::X},           {"Up", Key::Up},       {"Down", Key::Down},
+                 {"Left", Key::Left},     {"Right", Key::Right}, {"Other", Key::Other}};
+    if (token == "close") {
+        event = Event{EventKind::Close, Key::Other};
+        return true;
+    }
+    if (token == "other") {
+        event = Event{EventKind::Other, Key::Other};
+        return true;
+    }
+    if (token.rfind("key:", 0) == 0) {
+        const std::string name = token.substr(4);
+        for (const auto& k : kKeys) {
+            if (name == k.name) {
+                event = Event{EventKind::KeyPress, k.key};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Parses one script line; returns false with a reason for a line that does not parse.
+bool parseLine(const std::string& text, ScriptLine& line, std::string& reason) {
+    std::istringstream in(text);
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;)
+        tokens.push_back(token);
+    if (tokens.size() < 2 || tokens.size() > 3) {
+        reason = "expected EVENTS HELD [COUNT]";
+        return false;
+    }
+    line = ScriptLine{};
+    if (tokens[0] != "-") {
+        std::string item;
+        std::istringstream list(tokens[0]);
+        while (std::getline(list, item, ',')) {
+            Event event;
+            if (!parseEvent(item, event)) {
+                reason = "unknown event '" + item + "'";
+                return false;
+            }
+            line.events.push_back(event);
+        }
+        if (line.events.empty() || tokens[0].back() == ',') {
+            reason = "empty event in '" + tokens[0] + "'";
+            return false;
+        }
+    }
+    if (tokens[1] != "-") {
+        for (const char c : tokens[1]) {
+            switch (c) {
+            case 'X':
+                line.held.fire = true;
+                break;
+            case 'U':
+                line.held.up = true;
+                break;
+            case 'D':
+                line.held.down = true;
+                break;
+            case 'L':
+                line.held.left = true;
+                break;
+            case 'R':
+                line.held.right = true;
+                break;
+            default:
+                reason = std::string("unknown held key '") + c + "'";
+                return false;
+            }
+        }
+    }
+    if (tokens.size() == 3) {
+        const std::string& n = tokens[2];
+        long long count = 0;
+        const auto result = std::from_chars(n.data(), n.data() + n.size(), count);
+        if (result.ec != std::errc{} || result.ptr != n.data() + n.size() || count < 1) {
+            reason = "COUNT must be a positive integer, not '" + n + "'";
+            return false;
+        }
+        line.count = count;
+    }
+    return true;
+}
+
+// --- JSON writing -------------------------------------------------------------------
+
+class Json {
+  public:
+    explicit Json(std::string& s) : out_(s) {}
+    void raw(const char* text) { out_ += text; }
+    void key(const char* name) {
+        if (needComma_) out_ += ',';
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        needComma_ = false;
+    }
+    void sep() {
+        if (needComma_) out_ += ',';
+        needComma_ = true;
+    }
+    void open(char c) {
+        sep();
+        out_ += c;
+        needComma_ = false;
+    }
+    void close(char c) {
+        out_ += c;
+        needComma_ = true;
+    }
+    void integer(long long v) {
+        sep();
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    void flag(bool v) { integer(v ? 1 : 0); }
+    void real(float v) {
+        sep();
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    void string(const char* s) {
+        sep();
+        out_ += '"';
+        for (const char* c = s; *c; ++c) {
+            const auto u = static_cast<unsigned char>(*c);
+            switch (*c) {
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            default:
+                if (u < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                    out_ += buf;
+                } else {
+                    out_ += *c;
+                }
+            }
+        }
+        out_ += '"';
+    }
+    void string(const std::string& s) { string(s.c_str()); }
+
+  private:
+    std::string& out_;
+    bool needComma_ = false;
+};
+
+const char* eventName(const Event& event) {
+    if (event.kind == EventKind::Close) return "close";
+    if (event.kind != EventKind::KeyPress) return "-";
+    switch (event.key) {
+    case Key::Escape:
+        return "key:Escape";
+    case Key::Space:
+        return "key:Space";
+    case Key::P:
+        return "key:P";
+    default:
+        return "-";
+    }
+}
+
+void actorJson(Json& j, const Actor& a, bool speed) {
+    j.open('[');
+    j.real(a.x);
+    j.real(a.y);
+    j.flag(a.alive);
+    j.flag(a.falling);
+    if (speed) {
+        j.real(a.speed);
+    } else {
+        j.integer(a.hitPoints);
+    }
+    j.close(']');
+}
+
+std::string cueName(const SoundCue& cue) {
+    switch (cue.op) {
+    case SoundOp::PlayFire:
+        return "fire";
+    case SoundOp::PlayPickup:
+        return "pickup";
+    case SoundOp::MusicStop:
+        return "music-stop";
+    case SoundOp::MusicBuffer:
+        return std::string("music-buffer:") + soundFile(static_cast<Sound>(cue.arg));
+    case SoundOp::MusicLoop:
+        return "music-loop:" + std::to_string(cue.arg);
+    case SoundOp::MusicVolume:
+        return "music-volume:" + std::to_string(cue.arg);
+    case SoundOp::MusicPlay:
+        return "music-play";
+    }
+    return "";
+}
+
+void writeLine(std::string& s, long long frame, const Game& g, const Media& m, bool draws,
+               int randDraws) {
+    s.clear();
+    Json j(s);
+    j.raw("{");
+    j.key("f"), j.integer(frame);
+    j.key("open"), j.flag(g.windowOpen);
+    j.key("event"), j.string(frame == 0 ? "-" : eventName(g.frameEvent));
+    j.key("gs"), j.integer(g.gameState);
+    j.key("prev"), j.integer(g.previousState);
+    j.key("fc"), j.integer(g.frameCounter);
+    j.key("area"), j.integer(g.areaNumber);
+    j.key("score"), j.integer(g.score);
+    j.key("lives"), j.integer(g.lives);
+    j.key("lastHit"), j.integer(g.lastHitFrame);
+    j.key("weapon"), j.integer(g.weaponLevel);
+    j.key("shotSpeed"), j.integer(g.shotSpeed);
+    j.key("fireTimer"), j.integer(g.fireTimer);
+    j.key("fireDelay"), j.integer(g.fireDelay);
+    j.key("shotIndex"), j.integer(g.shotIndex);
+    j.key("enemyCount"), j.integer(g.enemyCount);
+    j.key("scroll"), j.integer(g.scrollOffset);
+    j.key("berry");
+    j.open('[');
+    j.flag(g.strawberryPresent);
+    j.integer(g.strawberryX);
+    j.integer(g.strawberryY);
+    j.close(']');
+    j.key("player"), actorJson(j, g.player, true);
+    j.key("boss"), actorJson(j, g.boss, false);
+    j.key("enemies");
+    j.open('[');
+    for (const Actor& e : g.enemies)
+        actorJson(j, e, false);
+    j.close(']');
+    j.key("eshots");
+    j.open('[');
+    for (const Projectile& p : g.enemyShots) {
+        j.open('[');
+        j.real(p.x);
+        j.real(p.y);
+        j.real(p.vx);
+        j.real(p.vy);
+        j.flag(p.live);
+        j.close(']');
+    }
+    j.close(']');
+    j.key("pshots");
+    j.open('[');
+    for (int i = 0; i < kPlayerShots; ++i) {
+        const Projectile& p = g.playerShots[i];
+        if (!p.live) continue;
+        j.open('[');
+        j.integer(i);
+        j.real(p.x);
+        j.real(p.y);
+        j.real(p.vx);
+        j.real(p.vy);
+        j.close(']');
+    }
+    j.close(']');
+    j.key("banner");
+    j.open('[');
+    j.string(g.banner.text.string);
+    j.integer(g.banner.mode);
+    j.integer(g.banner.age);
+    j.flag(g.banner.visible);
+    j.integer(g.banner.alpha);
+    j.flag(g.banner.darkText);
+    j.close(']');
+    j.key("title"), j.string(g.areaTitleText.string);
+    j.key("music");
+    j.open('[');
+    j.string(soundFile(g.music.buffer));
+    j.flag(g.music.loop);
+    j.integer(g.music.volume);
+    j.flag(g.music.playing);
+    j.close(']');
+    j.key("cues");
+    j.open('[');
+    for (int i = 0; i < m.cueCount && i < Media::kMaxCues; ++i)
+        j.string(cueName(m.cues[i]));
+    j.close(']');
+    j.key("rand"), j.integer(randDraws);
+    if (draws) {
+        j.key("draws");
+        j.open('[');
+        for (int i = 0; i < m.drawCount && i < Media::kMaxDraws; ++i) {
+            const DrawOp& d = m.draws[i];
+            j.open('[');
+            switch (d.kind) {
+            case DrawOp::Kind::Clear:
+                j.string("clear");
+                break;
+            case DrawOp::Kind::Sprite:
+                j.string("sprite");
+                j.string(picFile(d.pic));
+                j.real(d.x);
+                j.real(d.y);
+                break;
+            case DrawOp::Kind::Text:
+                j.string("text");
+                j.string(d.string);
+                j.real(d.x);
+                j.real(d.y);
+                break;
+            }
+            j.close(']');
+        }
+        j.close(']');
+    }
+    s += "}\n";
+}
+
+} // namespace
+
+int runTrace(const TraceOptions& options, std::istream& script, std::ostream& out,
+             std::ostream& err) {
+    auto media = std::make_unique<Media>(options.dataDir);
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
+    startUp(g, *media);
+
+    std::string text;
+    text.reserve(1 << 16);
+    writeLine(text, 0, g, *media, options.draws, g.random.draws);
+    out << text << std::flush;
+
+    std::deque<Event> queue;
+    ScriptLine line;
+    long long remaining = 0; // frames left of the current line
+    long long lineNumber = 0;
+    bool scriptEnded = false;
+    long long frame = 0;
+
+    while (options.frames < 0 || frame < options.frames) {
+        // Read lazily: a new line only once the frames of the previous one are done.
+        while (remaining == 0 && !scriptEnded) {
+            std::string raw;
+            if (!std::getline(script, raw)) {
+                scriptEnded = true;
+                break;
+            }
+            ++lineNumber;
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            const auto first = raw.find_first_not_of(" \t");
+            if (first == std::string::npos || raw[first] == '#') continue;
+            std::string reason;
+            if (!parseLine(raw, line, reason)) {
+                err << "brambleward-trace: script line " << lineNumber << ": " << reason << '\n';
+                return 2;
+            }
+            remaining = line.count;
+        }
+        FrameInput input{};
+        if (remaining > 0) {
+            for (const Event& e : line.events)
+                queue.push_back(e);
+            input.held = line.held;
+            --remaining;
+        } else if (options.frames < 0) {
+            break; // end of input
+        }
+        input.event = takeFrameEvent([&](Event& e) {
+            if (queue.empty()) return false;
+            e = queue.front();
+            queue.pop_front();
+            return true;
+        });
+
+        media->clearFrameRecord();
+        g.random.draws = 0;
+        runFrame(g, *media, input);
+        ++frame;
+        writeLine(text, frame, g, *media, options.draws, g.random.draws);
+        out << text << std::flush;
+        if (!g.windowOpen) break;
+    }
+    shutDown(g, *media);
+    return 0;
+}
+
+int traceMain(int argc, char** argv, const std::string& defaultDataDir) {
+    TraceOptions options;
+    options.dataDir = defaultDataDir;
+    std::string scriptPath = "-";
+    bool haveScript = false;
+    auto usage = [](const std::string& what) {
+        std::cerr << "brambleward-trace: " << what
+                  << " (usage: brambleward-trace [--frames N] [--draws] [--data DIR] [SCRIPT])\n";
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames") {
+            if (i + 1 >= argc) return usage("--frames needs a number");
+            const std::string n = argv[++i];
+            long long value = -1;
+            const auto r = std::from_chars(n.data(), n.data() + n.size(), value);
+            if (r.ec != std::errc{} || r.ptr != n.data() + n.size() || value < 0) {
+                return usage("--frames needs a number, not '" + n + "'");
+            }
+            options.frames = value;
+        } else if (arg == "--draws") {
+            options.draws = true;
+        } else if (arg == "--data") {
+            if (i + 1 >= argc) return usage("--data needs a folder");
+            options.dataDir = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return usage("unknown option '" + arg + "'");
+        } else if (!haveScript) {
+            scriptPath = arg;
+            haveScript = true;
+        } else {
+            return usage("only one script may be given");
+        }
+    }
+    if (scriptPath == "-") return runTrace(options, std::cin, std::cout, std::cerr);
+    std::ifstream file(scriptPath);
+    if (!file) {
+        std::cerr << "brambleward-trace: cannot open script '" << scriptPath << "'\n";
+        return 2;
+    }
+    return runTrace(options, file, std::cout, std::cerr);
+}
+
+} // namespace bw

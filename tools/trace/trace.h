@@ -1,0 +1,24 @@
+// The headless trace: runs the game's own logic from a script of inputs and prints one
+// JSON line per frame.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace bw {
+
+struct TraceOptions {
+    long long frames = -1; // -1: until the window closes or the script ends
+    bool draws = false;
+    std::string dataDir;
+};
+
+// Runs a whole trace. Returns the exit status: 0, or 2 after a one-line message on `err`
+// for a script line that does not parse.
+int runTrace(const TraceOptions& options, std::istream& script, std::ostream& out,
+             std::ostream& err);
+
+// The command line: brambleward-trace [--frames N] [--draws] [--data DIR] [SCRIPT]
+int traceMain(int argc, char** argv, const std::string& defaultDataDir);
+
+} // namespace bw
