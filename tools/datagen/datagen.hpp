@@ -1,0 +1,86 @@
+// Brambleward data pack generator: turns the readable sources in data/ into the
+// pictures and sounds the game loads at run time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+namespace fs = std::filesystem;
+
+// A problem in one of the source files. The message already names the file and line.
+class SourceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One meaningful line of a source file, split into words. A word that starts with '#'
+// begins a comment; "quoted text" is kept as one word.
+struct Line {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+class SourceFile {
+  public:
+    SourceFile(const fs::path &path, std::string displayName);
+
+    // Next line that has words on it; false at the end of the file.
+    bool next(Line &out);
+    // Next line as written (trailing spaces removed), for grids; false at the end.
+    bool nextRaw(std::string &out, int &number);
+
+    [[noreturn]] void fail(int line, const std::string &message) const;
+    const std::string &name() const { return name_; }
+
+    int toInt(const Line &line, std::size_t word) const;
+    double toDouble(const Line &line, std::size_t word) const;
+    void expectWords(const Line &line, std::size_t least, std::size_t most) const;
+
+  private:
+    std::vector<std::string> lines_;
+    std::size_t pos_ = 0;
+    std::string name_;
+};
+
+std::string trim(const std::string &text);
+
+// Small deterministic generator (xorshift32) so every run gives the same noise.
+class Rng {
+  public:
+    explicit Rng(std::uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {
+        if (state_ == 0)
+            state_ = 1;
+    }
+    std::uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int range(int lo, int hi) {
+        return lo + static_cast<int>(next() % static_cast<std::uint32_t>(hi - lo + 1));
+    }
+    double unit() { return static_cast<double>(next() >> 8) / 16777216.0; }
+
+  private:
+    std::uint32_t state_;
+};
+
+struct PackReport {
+    int images = 0;
+    int sounds = 0;
+    std::uintmax_t bytes = 0;
+};
+
+// Sorted list of the regular files in folder with the given extension (empty if no folder).
+std::vector<fs::path> listSources(const fs::path &folder, const std::string &extension);
+
+void buildPictures(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report);
+void buildSounds(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report);
+
+} // namespace datagen
