@@ -53,6 +53,6 @@ struct Media {
 
 // Reads width and height from a PNG file's header; 0 x 0 when the file is missing or is
 // not a PNG.
-Size readPngSize(const std::string& path);
+Size readPngSize(const char* path);
 
 } // namespace bw

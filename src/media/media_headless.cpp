@@ -14,8 +14,8 @@ void record(Media& media, const DrawOp& op) {
 
 } // namespace
 
-Size readPngSize(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+Size readPngSize(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
     if (!file) return {};
     unsigned char header[24] = {};
     const size_t got = std::fread(header, 1, sizeof header, file);
@@ -53,7 +53,10 @@ Size mediaLoadPicture(Media& media, Pic pic) {
     const auto i = static_cast<int>(pic);
     if (pic == Pic::None || i >= static_cast<int>(Pic::Count)) return {};
     if (!media.loaded[i]) {
-        media.sizes[i] = readPngSize(media.dataDir + "/" + picFile(pic));
+        // The path is put together in place: an Area load allocates nothing.
+        char path[4096];
+        std::snprintf(path, sizeof path, "%s/%s", media.dataDir.c_str(), picFile(pic));
+        media.sizes[i] = readPngSize(path);
         media.loaded[i] = true;
         ++media.fileReads;
     }
