@@ -382,6 +382,9 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
     while (options.frames < 0 || frame < options.frames) {
         // Read lazily: a new line only once the frames of the previous one are done.
         while (remaining == 0 && !scriptEnded) {
+            // Every line written so far reaches the reader before we wait for more input,
+            // so a driver can run the tool in lock step.
+            out.flush();
             std::string raw;
             if (!std::getline(script, raw)) {
                 scriptEnded = true;
@@ -419,14 +422,16 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
         runFrame(g, *media, input);
         ++frame;
         writeLine(text, frame, g, *media, options.draws, g.random.draws);
-        out << text << std::flush;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!g.windowOpen) break;
     }
+    out.flush();
     shutDown(g, *media);
     return 0;
 }
 
 int traceMain(int argc, char** argv, const std::string& defaultDataDir) {
+    std::ios::sync_with_stdio(false);
     TraceOptions options;
     options.dataDir = defaultDataDir;
     std::string scriptPath = "-";
