@@ -27,19 +27,19 @@ struct Line {
 
 class SourceFile {
   public:
-    SourceFile(const fs::path &path, std::string displayName);
+    SourceFile(const fs::path& path, std::string displayName);
 
     // Next line that has words on it; false at the end of the file.
-    bool next(Line &out);
+    bool next(Line& out);
     // Next line as written (trailing spaces removed), for grids; false at the end.
-    bool nextRaw(std::string &out, int &number);
+    bool nextRaw(std::string& out, int& number);
 
-    [[noreturn]] void fail(int line, const std::string &message) const;
-    const std::string &name() const { return name_; }
+    [[noreturn]] void fail(int line, const std::string& message) const;
+    const std::string& name() const { return name_; }
 
-    int toInt(const Line &line, std::size_t word) const;
-    double toDouble(const Line &line, std::size_t word) const;
-    void expectWords(const Line &line, std::size_t least, std::size_t most) const;
+    int toInt(const Line& line, std::size_t word) const;
+    double toDouble(const Line& line, std::size_t word) const;
+    void expectWords(const Line& line, std::size_t least, std::size_t most) const;
 
   private:
     std::vector<std::string> lines_;
@@ -47,14 +47,13 @@ class SourceFile {
     std::string name_;
 };
 
-std::string trim(const std::string &text);
+std::string trim(const std::string& text);
 
 // Small deterministic generator (xorshift32) so every run gives the same noise.
 class Rng {
   public:
     explicit Rng(std::uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {
-        if (state_ == 0)
-            state_ = 1;
+        if (state_ == 0) state_ = 1;
     }
     std::uint32_t next() {
         state_ ^= state_ << 13;
@@ -78,9 +77,9 @@ struct PackReport {
 };
 
 // Sorted list of the regular files in folder with the given extension (empty if no folder).
-std::vector<fs::path> listSources(const fs::path &folder, const std::string &extension);
+std::vector<fs::path> listSources(const fs::path& folder, const std::string& extension);
 
-void buildPictures(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report);
-void buildSounds(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report);
+void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
+void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
 
 } // namespace datagen

@@ -5,7 +5,7 @@
 #include <exception>
 #include <iostream>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: brambleward-datagen SOURCE_DIR OUTPUT_DIR\n";
         return 2;
@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
         std::cout << "brambleward-datagen: " << report.images << " images and " << report.sounds
                   << " sounds (" << (report.bytes + 1023) / 1024 << " KiB) written to "
                   << output.string() << "\n";
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::cerr << "brambleward-datagen: error: " << error.what() << "\n";
         return 1;
     }

@@ -27,20 +27,18 @@ struct Grid {
 };
 
 // Reads grid rows up to a line holding just "end".
-Grid readGrid(SourceFile &src, int headerLine) {
+Grid readGrid(SourceFile& src, int headerLine) {
     Grid grid;
     grid.file = src.name();
     std::string row;
     int number = 0;
     while (src.nextRaw(row, number)) {
         if (row == "end") {
-            if (grid.rows.empty())
-                src.fail(number, "empty grid");
+            if (grid.rows.empty()) src.fail(number, "empty grid");
             grid.height = static_cast<int>(grid.rows.size());
             return grid;
         }
-        if (row.empty())
-            src.fail(number, "blank line inside a grid (close it with 'end')");
+        if (row.empty()) src.fail(number, "blank line inside a grid (close it with 'end')");
         if (row.find_first_of(" \t") != std::string::npos)
             src.fail(number, "grid rows may not contain spaces");
         if (grid.rows.empty()) {
@@ -55,7 +53,7 @@ Grid readGrid(SourceFile &src, int headerLine) {
     src.fail(headerLine, "grid has no closing 'end'");
 }
 
-sf::Color parseHex(const SourceFile &src, int line, const std::string &hex) {
+sf::Color parseHex(const SourceFile& src, int line, const std::string& hex) {
     if (hex.size() != 6 && hex.size() != 8)
         src.fail(line, "colour '" + hex + "' must be RRGGBB or RRGGBBAA");
     unsigned v[4] = {0, 0, 0, 255};
@@ -69,18 +67,16 @@ sf::Color parseHex(const SourceFile &src, int line, const std::string &hex) {
                      static_cast<sf::Uint8>(v[2]), static_cast<sf::Uint8>(v[3]));
 }
 
-char keyOf(const SourceFile &src, const Line &line, std::size_t word) {
-    const std::string &w = line.words.at(word);
-    if (w.size() != 1)
-        src.fail(line.number, "colour key '" + w + "' must be a single character");
+char keyOf(const SourceFile& src, const Line& line, std::size_t word) {
+    const std::string& w = line.words.at(word);
+    if (w.size() != 1) src.fail(line.number, "colour key '" + w + "' must be a single character");
     return w[0];
 }
 
-void addColour(Palette &palette, const SourceFile &src, const Line &line) {
+void addColour(Palette& palette, const SourceFile& src, const Line& line) {
     src.expectWords(line, 2, 2);
     const char key = keyOf(src, line, 1);
-    if (key == '.')
-        src.fail(line.number, "'.' always means transparent");
+    if (key == '.') src.fail(line.number, "'.' always means transparent");
     palette[key] = parseHex(src, line.number, line.words[2]);
 }
 
@@ -97,19 +93,16 @@ struct Library {
     std::map<char, Grid> glyphs;
     int glyphHeight = 0;
 
-    const Palette &palette(const SourceFile &src, int line, const std::string &name) {
-        if (auto it = palettes.find(name); it != palettes.end())
-            return it->second;
+    const Palette& palette(const SourceFile& src, int line, const std::string& name) {
+        if (auto it = palettes.find(name); it != palettes.end()) return it->second;
         const fs::path path = root / "palettes" / (name + ".pal");
-        if (!fs::is_regular_file(path))
-            src.fail(line, "no palette 'palettes/" + name + ".pal'");
+        if (!fs::is_regular_file(path)) src.fail(line, "no palette 'palettes/" + name + ".pal'");
         SourceFile file(path, "palettes/" + name + ".pal");
         Palette pal;
         Line l;
         while (file.next(l)) {
             // Palette lines are "KEY RRGGBB", the rest of the line is a comment.
-            if (l.words.size() > 2)
-                l.words.resize(2);
+            if (l.words.size() > 2) l.words.resize(2);
             l.words.insert(l.words.begin(), "color");
             addColour(pal, file, l);
         }
@@ -117,9 +110,8 @@ struct Library {
     }
 };
 
-sf::Color resolve(const Palette &palette, char key, const std::string &file, int line) {
-    if (key == '.')
-        return sf::Color::Transparent;
+sf::Color resolve(const Palette& palette, char key, const std::string& file, int line) {
+    if (key == '.') return sf::Color::Transparent;
     auto it = palette.find(key);
     if (it == palette.end())
         throw SourceError(file + ":" + std::to_string(line) + ": colour key '" +
@@ -142,25 +134,19 @@ class Canvas {
     std::vector<sf::Color> px;
 
     sf::Color get(int x, int y) const {
-        if (wrap)
-            x = ((x % w) + w) % w;
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return sf::Color::Transparent;
+        if (wrap) x = ((x % w) + w) % w;
+        if (x < 0 || y < 0 || x >= w || y >= h) return sf::Color::Transparent;
         return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                   static_cast<std::size_t>(x)];
     }
 
     void plot(int x, int y, sf::Color c) {
-        if (wrap)
-            x = ((x % w) + w) % w;
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        if (level < 16 && kBayer[y & 3][x & 3] >= level)
-            return;
-        sf::Color &d = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+        if (wrap) x = ((x % w) + w) % w;
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        if (level < 16 && kBayer[y & 3][x & 3] >= level) return;
+        sf::Color& d = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                           static_cast<std::size_t>(x)];
-        if (only && d != *only)
-            return;
+        if (only && d != *only) return;
         if (c.a == 255 || c.a == 0 || d.a == 0) {
             d = c;
             return;
@@ -188,13 +174,12 @@ class Canvas {
                  i <= static_cast<int>(std::ceil(cx + rx)); ++i) {
                 const double dx = (i + 0.5 - cx) / rx;
                 const double dy = (j + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0)
-                    plot(i, j, c);
+                if (dx * dx + dy * dy <= 1.0) plot(i, j, c);
             }
     }
 
     // Even-odd scanline fill through pixel centres.
-    void polygon(sf::Color c, const std::vector<double> &xs, const std::vector<double> &ys) {
+    void polygon(sf::Color c, const std::vector<double>& xs, const std::vector<double>& ys) {
         const double top = *std::min_element(ys.begin(), ys.end());
         const double bottom = *std::max_element(ys.begin(), ys.end());
         const std::size_t n = xs.size();
@@ -229,25 +214,23 @@ class Canvas {
         }
     }
 
-    void stamp(const Grid &grid, const Palette &palette, int x, int y, int scale, bool flip) {
+    void stamp(const Grid& grid, const Palette& palette, int x, int y, int scale, bool flip) {
         for (int j = 0; j < grid.height; ++j)
             for (int i = 0; i < grid.width; ++i) {
                 const char key = grid.rows[static_cast<std::size_t>(j)]
                                           [static_cast<std::size_t>(flip ? grid.width - 1 - i : i)];
-                if (key == '.')
-                    continue;
+                if (key == '.') continue;
                 const sf::Color c = resolve(palette, key, grid.file, grid.firstLine + j);
                 rect(c, x + i * scale, y + j * scale, scale, scale);
             }
     }
 
-    void image(const sf::Image &img, int x, int y, int scale, bool flip) {
+    void image(const sf::Image& img, int x, int y, int scale, bool flip) {
         const auto size = img.getSize();
         for (unsigned j = 0; j < size.y; ++j)
             for (unsigned i = 0; i < size.x; ++i) {
                 const sf::Color c = img.getPixel(flip ? size.x - 1 - i : i, j);
-                if (c.a == 0)
-                    continue;
+                if (c.a == 0) continue;
                 rect(c, x + static_cast<int>(i) * scale, y + static_cast<int>(j) * scale, scale,
                      scale);
             }
@@ -257,23 +240,19 @@ class Canvas {
     void outline(sf::Color c, bool corners) {
         const std::vector<sf::Color> before = px;
         auto solid = [&](int x, int y) {
-            if (wrap)
-                x = ((x % w) + w) % w;
-            if (x < 0 || y < 0 || x >= w || y >= h)
-                return false;
+            if (wrap) x = ((x % w) + w) % w;
+            if (x < 0 || y < 0 || x >= w || y >= h) return false;
             return before[static_cast<std::size_t>(y * w + x)].a > 0;
         };
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (solid(x, y))
-                    continue;
+                if (solid(x, y)) continue;
                 bool near =
                     solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1);
                 if (corners)
                     near = near || solid(x - 1, y - 1) || solid(x + 1, y - 1) ||
                            solid(x - 1, y + 1) || solid(x + 1, y + 1);
-                if (near)
-                    plot(x, y, c);
+                if (near) plot(x, y, c);
             }
     }
 
@@ -287,17 +266,16 @@ class Canvas {
     }
 };
 
-void save(const sf::Image &img, const fs::path &path, PackReport &report) {
+void save(const sf::Image& img, const fs::path& path, PackReport& report) {
     fs::create_directories(path.parent_path());
-    if (!img.saveToFile(path.string()))
-        throw std::runtime_error("cannot write " + path.string());
+    if (!img.saveToFile(path.string())) throw std::runtime_error("cannot write " + path.string());
     ++report.images;
     report.bytes += fs::file_size(path);
 }
 
 // --- sprites ---------------------------------------------------------------------------
 
-sf::Image loadSprite(Library &lib, const fs::path &path, const std::string &shown) {
+sf::Image loadSprite(Library& lib, const fs::path& path, const std::string& shown) {
     SourceFile src(path, shown);
     Palette palette;
     int width = 0;
@@ -307,7 +285,7 @@ sf::Image loadSprite(Library &lib, const fs::path &path, const std::string &show
     Line line;
     std::optional<Grid> grid;
     while (src.next(line)) {
-        const std::string &cmd = line.words[0];
+        const std::string& cmd = line.words[0];
         if (cmd == "size") {
             src.expectWords(line, 2, 2);
             width = src.toInt(line, 1);
@@ -316,7 +294,7 @@ sf::Image loadSprite(Library &lib, const fs::path &path, const std::string &show
                 src.fail(line.number, "size must be between 1 and 1024");
         } else if (cmd == "palette") {
             src.expectWords(line, 1, 1);
-            for (const auto &[k, c] : lib.palette(src, line.number, line.words[1]))
+            for (const auto& [k, c] : lib.palette(src, line.number, line.words[1]))
                 palette[k] = c;
         } else if (cmd == "color") {
             addColour(palette, src, line);
@@ -326,8 +304,7 @@ sf::Image loadSprite(Library &lib, const fs::path &path, const std::string &show
             rimCorners = line.words.size() == 3 && line.words[2] == "corners";
         } else if (cmd == "grid") {
             src.expectWords(line, 0, 0);
-            if (width == 0)
-                src.fail(line.number, "'size' must come before the grid");
+            if (width == 0) src.fail(line.number, "'size' must come before the grid");
             grid = readGrid(src, line.number);
             if (grid->width != width || grid->height != height)
                 src.fail(line.number, "grid is " + std::to_string(grid->width) + "x" +
@@ -338,23 +315,20 @@ sf::Image loadSprite(Library &lib, const fs::path &path, const std::string &show
                      "unknown word '" + cmd + "' (size, palette, color, outline, grid)");
         }
     }
-    if (!grid)
-        src.fail(1, "sprite has no grid");
+    if (!grid) src.fail(1, "sprite has no grid");
     Canvas canvas(width, height);
     canvas.stamp(*grid, palette, 0, 0, 1, false);
-    if (rim)
-        canvas.outline(*rim, rimCorners);
+    if (rim) canvas.outline(*rim, rimCorners);
     return canvas.toImage();
 }
 
 // --- motifs and the pixel font ---------------------------------------------------------
 
-void loadMotifs(Library &lib, const fs::path &path, const std::string &shown) {
+void loadMotifs(Library& lib, const fs::path& path, const std::string& shown) {
     SourceFile src(path, shown);
     Line line;
     while (src.next(line)) {
-        if (line.words[0] != "motif")
-            src.fail(line.number, "expected 'motif NAME'");
+        if (line.words[0] != "motif") src.fail(line.number, "expected 'motif NAME'");
         src.expectWords(line, 1, 1);
         if (lib.motifs.count(line.words[1]))
             src.fail(line.number, "motif '" + line.words[1] + "' is defined twice");
@@ -362,17 +336,16 @@ void loadMotifs(Library &lib, const fs::path &path, const std::string &shown) {
     }
 }
 
-void loadFont(Library &lib, const fs::path &path, const std::string &shown) {
+void loadFont(Library& lib, const fs::path& path, const std::string& shown) {
     SourceFile src(path, shown);
     Line line;
     while (src.next(line)) {
         if (line.words[0] != "glyph")
             src.fail(line.number, "expected 'glyph CHARACTER' (or 'glyph space')");
         src.expectWords(line, 1, 1);
-        const std::string &w = line.words[1];
+        const std::string& w = line.words[1];
         const char ch = w == "space" ? ' ' : w == "hash" ? '#' : w == "quote" ? '"' : w[0];
-        if (w.size() != 1 && ch == w[0])
-            src.fail(line.number, "glyph name must be one character");
+        if (w.size() != 1 && ch == w[0]) src.fail(line.number, "glyph name must be one character");
         Grid g = readGrid(src, line.number);
         if (lib.glyphHeight == 0)
             lib.glyphHeight = g.height;
@@ -387,34 +360,32 @@ void loadFont(Library &lib, const fs::path &path, const std::string &shown) {
 
 class SceneRunner {
   public:
-    SceneRunner(Library &lib, SourceFile &src) : lib_(lib), src_(src) {}
+    SceneRunner(Library& lib, SourceFile& src) : lib_(lib), src_(src) {}
 
     sf::Image run() {
         Line line;
         while (src_.next(line))
             command(line);
-        if (!canvas_)
-            src_.fail(1, "scene has no 'size'");
+        if (!canvas_) src_.fail(1, "scene has no 'size'");
         return canvas_->toImage();
     }
 
   private:
-    Library &lib_;
-    SourceFile &src_;
+    Library& lib_;
+    SourceFile& src_;
     Palette palette_;
     std::optional<Canvas> canvas_;
 
-    sf::Color colour(const Line &line, std::size_t word) {
+    sf::Color colour(const Line& line, std::size_t word) {
         return resolve(palette_, keyOf(src_, line, word), src_.name(), line.number);
     }
-    int num(const Line &line, std::size_t word) { return src_.toInt(line, word); }
-    double real(const Line &line, std::size_t word) { return src_.toDouble(line, word); }
-    Canvas &canvas(const Line &line) {
-        if (!canvas_)
-            src_.fail(line.number, "'size' must come first");
+    int num(const Line& line, std::size_t word) { return src_.toInt(line, word); }
+    double real(const Line& line, std::size_t word) { return src_.toDouble(line, word); }
+    Canvas& canvas(const Line& line) {
+        if (!canvas_) src_.fail(line.number, "'size' must come first");
         return *canvas_;
     }
-    const Grid &motif(const Line &line, std::size_t word) {
+    const Grid& motif(const Line& line, std::size_t word) {
         auto it = lib_.motifs.find(line.words.at(word));
         if (it == lib_.motifs.end())
             src_.fail(line.number, "no motif named '" + line.words[word] + "'");
@@ -428,7 +399,7 @@ class SceneRunner {
         int level = 16;
         std::optional<sf::Color> only;
         while (line.words.size() > 1) {
-            const std::string &last = line.words.back();
+            const std::string& last = line.words.back();
             if (last.size() > 1 && last[0] == '@') {
                 Line tmp{line.number, {"", last.substr(1)}};
                 level = std::clamp(src_.toInt(tmp, 1), 0, 16);
@@ -451,8 +422,8 @@ class SceneRunner {
         }
     }
 
-    void draw(const Line &line) {
-        const std::string &cmd = line.words[0];
+    void draw(const Line& line) {
+        const std::string& cmd = line.words[0];
         const auto args = line.words.size() - 1;
         if (cmd == "size") {
             src_.expectWords(line, 2, 3);
@@ -462,32 +433,30 @@ class SceneRunner {
                 src_.fail(line.number, "size must be between 1 and 4096");
             canvas_.emplace(w, h);
             if (args == 3) {
-                if (line.words[3] != "wrap")
-                    src_.fail(line.number, "size W H [wrap]");
+                if (line.words[3] != "wrap") src_.fail(line.number, "size W H [wrap]");
                 if (w % 4 != 0)
                     src_.fail(line.number, "a wrapping picture must be a multiple of 4 wide");
                 canvas_->wrap = true;
             }
         } else if (cmd == "palette") {
             src_.expectWords(line, 1, 1);
-            for (const auto &[k, c] : lib_.palette(src_, line.number, line.words[1]))
+            for (const auto& [k, c] : lib_.palette(src_, line.number, line.words[1]))
                 palette_[k] = c;
         } else if (cmd == "color") {
             addColour(palette_, src_, line);
         } else if (cmd == "fill") {
             src_.expectWords(line, 1, 1);
-            Canvas &c = canvas(line);
+            Canvas& c = canvas(line);
             c.rect(colour(line, 1), 0, 0, c.w, c.h);
         } else if (cmd == "gradient") {
             // gradient A B y0 y1 : A at row y0 turning into B at row y1, ordered dither
             src_.expectWords(line, 4, 4);
-            Canvas &c = canvas(line);
+            Canvas& c = canvas(line);
             const sf::Color a = colour(line, 1);
             const sf::Color b = colour(line, 2);
             const int y0 = num(line, 3);
             const int y1 = num(line, 4);
-            if (y1 <= y0)
-                src_.fail(line.number, "gradient needs y0 < y1");
+            if (y1 <= y0) src_.fail(line.number, "gradient needs y0 < y1");
             for (int y = y0; y <= y1; ++y) {
                 const double t = static_cast<double>(y - y0) / (y1 - y0);
                 for (int x = 0; x < c.w; ++x)
@@ -506,8 +475,7 @@ class SceneRunner {
             src_.expectWords(line, 7, 7);
             sphere(line);
         } else if (cmd == "poly") {
-            if (args < 7 || args % 2 == 0)
-                src_.fail(line.number, "poly K x1 y1 x2 y2 x3 y3 ...");
+            if (args < 7 || args % 2 == 0) src_.fail(line.number, "poly K x1 y1 x2 y2 x3 y3 ...");
             std::vector<double> xs;
             std::vector<double> ys;
             for (std::size_t i = 2; i + 1 < line.words.size(); i += 2) {
@@ -533,7 +501,7 @@ class SceneRunner {
         } else if (cmd == "row") {
             // row MOTIF x y count dx dy [scale] : the same motif several times
             src_.expectWords(line, 6, 7);
-            const Grid &g = motif(line, 1);
+            const Grid& g = motif(line, 1);
             const int scale = args == 7 ? num(line, 7) : 1;
             for (int i = 0; i < num(line, 4); ++i)
                 canvas(line).stamp(g, palette_, num(line, 2) + i * num(line, 5),
@@ -541,7 +509,7 @@ class SceneRunner {
         } else if (cmd == "scatter") {
             // scatter MOTIF count seed x0 y0 x1 y1 [scale] : top-left corners picked at random
             src_.expectWords(line, 7, 8);
-            const Grid &g = motif(line, 1);
+            const Grid& g = motif(line, 1);
             Rng rng(static_cast<std::uint32_t>(num(line, 3)));
             const int scale = args == 8 ? num(line, 8) : 1;
             for (int i = 0; i < num(line, 2); ++i) {
@@ -553,14 +521,13 @@ class SceneRunner {
         } else if (cmd == "speckle") {
             // speckle K per-mille seed x y w h : single random pixels
             src_.expectWords(line, 7, 7);
-            Canvas &c = canvas(line);
+            Canvas& c = canvas(line);
             const sf::Color k = colour(line, 1);
             Rng rng(static_cast<std::uint32_t>(num(line, 3)));
             const int chance = num(line, 2);
             for (int y = num(line, 5); y < num(line, 5) + num(line, 7); ++y)
                 for (int x = num(line, 4); x < num(line, 4) + num(line, 6); ++x)
-                    if (rng.range(0, 999) < chance)
-                        c.plot(x, y, k);
+                    if (rng.range(0, 999) < chance) c.plot(x, y, k);
         } else if (cmd == "sprite") {
             // sprite NAME x y [scale] [flip] : one of the game's sprites
             src_.expectWords(line, 3, 5);
@@ -581,7 +548,7 @@ class SceneRunner {
         }
     }
 
-    std::pair<int, bool> scaleFlip(const Line &line, std::size_t from) {
+    std::pair<int, bool> scaleFlip(const Line& line, std::size_t from) {
         int scale = 1;
         bool flip = false;
         for (std::size_t i = from; i < line.words.size(); ++i) {
@@ -590,13 +557,12 @@ class SceneRunner {
             else
                 scale = num(line, i);
         }
-        if (scale < 1 || scale > 32)
-            src_.fail(line.number, "scale must be 1 to 32");
+        if (scale < 1 || scale > 32) src_.fail(line.number, "scale must be 1 to 32");
         return {scale, flip};
     }
 
-    void sphere(const Line &line) {
-        Canvas &c = canvas(line);
+    void sphere(const Line& line) {
+        Canvas& c = canvas(line);
         const sf::Color tones[3] = {colour(line, 3), colour(line, 1), colour(line, 2)};
         const double cx = real(line, 4);
         const double cy = real(line, 5);
@@ -613,8 +579,7 @@ class SceneRunner {
                 const double nx = (i + 0.5 - cx) / rx;
                 const double ny = (j + 0.5 - cy) / ry;
                 const double d = nx * nx + ny * ny;
-                if (d > 1.0)
-                    continue;
+                if (d > 1.0) continue;
                 const double nz = std::sqrt(1.0 - d);
                 const double lum = (nx * lx + ny * ly + nz * lz) / ln;
                 const double v = std::clamp((lum + 0.1) / 0.95 * 2.0, 0.0, 1.999);
@@ -626,8 +591,8 @@ class SceneRunner {
             }
     }
 
-    void ridge(const Line &line, bool ceiling) {
-        Canvas &c = canvas(line);
+    void ridge(const Line& line, bool ceiling) {
+        Canvas& c = canvas(line);
         const sf::Color k = colour(line, 1);
         const double base = real(line, 2);
         for (int x = 0; x < c.w; ++x) {
@@ -650,10 +615,9 @@ class SceneRunner {
         }
     }
 
-    void text(const Line &line) {
-        Canvas &c = canvas(line);
-        if (lib_.glyphs.empty())
-            src_.fail(line.number, "no pixel font loaded (font/*.font)");
+    void text(const Line& line) {
+        Canvas& c = canvas(line);
+        if (lib_.glyphs.empty()) src_.fail(line.number, "no pixel font loaded (font/*.font)");
         const sf::Color top = colour(line, 1);
         const sf::Color bottom = colour(line, 2);
         const bool hasRim = line.words[3] != ".";
@@ -661,8 +625,8 @@ class SceneRunner {
         const int cx = num(line, 4);
         const int y = num(line, 5);
         const int scale = num(line, 6);
-        const std::string &words = line.words[7];
-        std::vector<const Grid *> glyphs;
+        const std::string& words = line.words[7];
+        std::vector<const Grid*> glyphs;
         int width = 0;
         for (char ch : words) {
             auto it = lib_.glyphs.find(ch);
@@ -677,7 +641,7 @@ class SceneRunner {
         const int height = lib_.glyphHeight * scale;
         for (int pass = hasRim ? 0 : 1; pass < 2; ++pass) {
             int x = left;
-            for (const Grid *g : glyphs) {
+            for (const Grid* g : glyphs) {
                 for (int j = 0; j < g->height; ++j)
                     for (int i = 0; i < g->width; ++i) {
                         if (g->rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] ==
@@ -707,21 +671,21 @@ class SceneRunner {
 
 } // namespace
 
-void buildPictures(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report) {
+void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report) {
     Library lib;
     lib.root = sourceDir;
-    for (const fs::path &p : listSources(sourceDir / "motifs", ".motif"))
+    for (const fs::path& p : listSources(sourceDir / "motifs", ".motif"))
         loadMotifs(lib, p, "motifs/" + p.filename().string());
-    for (const fs::path &p : listSources(sourceDir / "font", ".font"))
+    for (const fs::path& p : listSources(sourceDir / "font", ".font"))
         loadFont(lib, p, "font/" + p.filename().string());
 
     const fs::path images = outputDir / "images";
-    for (const fs::path &p : listSources(sourceDir / "sprites", ".sprite")) {
+    for (const fs::path& p : listSources(sourceDir / "sprites", ".sprite")) {
         const std::string name = p.stem().string();
         lib.sprites[name] = loadSprite(lib, p, "sprites/" + p.filename().string());
         save(lib.sprites[name], images / (name + ".png"), report);
     }
-    for (const fs::path &p : listSources(sourceDir / "scenes", ".scene")) {
+    for (const fs::path& p : listSources(sourceDir / "scenes", ".scene")) {
         SourceFile src(p, "scenes/" + p.filename().string());
         SceneRunner runner(lib, src);
         save(runner.run(), images / (p.stem().string() + ".png"), report);

@@ -46,28 +46,25 @@ struct Tune {
     std::vector<Voice> voices;
 };
 
-constexpr const char *kNoteNames = "C?D?EF?G?A?B";
+constexpr const char* kNoteNames = "C?D?EF?G?A?B";
 
 // "C4", "F#3", "Bb5" -> frequency in Hz, or a negative number if not a note.
-double noteFrequency(const std::string &token) {
-    if (token.size() < 2 || token.size() > 3)
-        return -1;
-    const char *pos = std::char_traits<char>::find(kNoteNames, 12, token[0]);
-    if (pos == nullptr || *pos == '?')
-        return -1;
+double noteFrequency(const std::string& token) {
+    if (token.size() < 2 || token.size() > 3) return -1;
+    const char* pos = std::char_traits<char>::find(kNoteNames, 12, token[0]);
+    if (pos == nullptr || *pos == '?') return -1;
     int semitone = static_cast<int>(pos - kNoteNames);
     std::size_t i = 1;
     if (token[i] == '#' || token[i] == 'b') {
         semitone += token[i] == '#' ? 1 : -1;
         ++i;
     }
-    if (i + 1 != token.size() || token[i] < '0' || token[i] > '8')
-        return -1;
+    if (i + 1 != token.size() || token[i] < '0' || token[i] > '8') return -1;
     const int midi = (token[i] - '0' + 1) * 12 + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-bool isDrum(const std::string &token) {
+bool isDrum(const std::string& token) {
     return token == "k" || token == "s" || token == "h" || token == "o";
 }
 
@@ -83,12 +80,12 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
-Voice parseVoice(const SourceFile &src, const Line &line) {
+Voice parseVoice(const SourceFile& src, const Line& line) {
     if (line.words.size() < 3)
         src.fail(line.number, "voice NAME square|triangle|noise [setting value ...]");
     Voice v;
     v.name = line.words[1];
-    const std::string &kind = line.words[2];
+    const std::string& kind = line.words[2];
     if (kind == "square")
         v.wave = Wave::Square;
     else if (kind == "triangle")
@@ -99,7 +96,7 @@ Voice parseVoice(const SourceFile &src, const Line &line) {
         src.fail(line.number, "unknown wave '" + kind + "' (square, triangle, noise)");
     std::size_t i = 3;
     while (i < line.words.size()) {
-        const std::string &key = line.words[i];
+        const std::string& key = line.words[i];
         const std::size_t values = key == "vibrato" ? 2 : 1;
         if (i + values >= line.words.size())
             src.fail(line.number, "'" + key + "' needs " + std::to_string(values) + " value(s)");
@@ -126,23 +123,20 @@ Voice parseVoice(const SourceFile &src, const Line &line) {
                                       "' (vol duty attack decay sustain release sweep vibrato)");
         i += values + 1;
     }
-    if (v.duty <= 0.0 || v.duty >= 1.0)
-        src.fail(line.number, "duty must be between 0 and 1");
-    if (v.volume < 0.0 || v.volume > 1.0)
-        src.fail(line.number, "vol must be between 0 and 1");
+    if (v.duty <= 0.0 || v.duty >= 1.0) src.fail(line.number, "duty must be between 0 and 1");
+    if (v.volume < 0.0 || v.volume > 1.0) src.fail(line.number, "vol must be between 0 and 1");
     return v;
 }
 
-Tune parseTune(SourceFile &src) {
+Tune parseTune(SourceFile& src) {
     Tune tune;
     std::map<std::string, Pattern> patterns;
     std::vector<std::string> order;
     int songLine = 0;
     Line line;
-    auto voiceIndex = [&](const std::string &name) -> int {
+    auto voiceIndex = [&](const std::string& name) -> int {
         for (std::size_t i = 0; i < tune.voices.size(); ++i)
-            if (tune.voices[i].name == name)
-                return static_cast<int>(i);
+            if (tune.voices[i].name == name) return static_cast<int>(i);
         return -1;
     };
     while (src.next(line)) {
@@ -190,14 +184,12 @@ Tune parseTune(SourceFile &src) {
                     break;
                 }
                 const int vi = voiceIndex(line.words[0]);
-                if (vi < 0)
-                    src.fail(line.number, "no voice named '" + line.words[0] + "'");
-                const Voice &v = tune.voices[static_cast<std::size_t>(vi)];
-                auto &steps = p.steps[v.name];
+                if (vi < 0) src.fail(line.number, "no voice named '" + line.words[0] + "'");
+                const Voice& v = tune.voices[static_cast<std::size_t>(vi)];
+                auto& steps = p.steps[v.name];
                 for (std::size_t i = 1; i < line.words.size(); ++i) {
-                    const std::string &t = line.words[i];
-                    if (t == "|")
-                        continue;
+                    const std::string& t = line.words[i];
+                    if (t == "|") continue;
                     const bool ok = t == "." || t == "-" ||
                                     (v.wave == Wave::Noise ? isDrum(t) : noteFrequency(t) > 0);
                     if (!ok)
@@ -208,9 +200,8 @@ Tune parseTune(SourceFile &src) {
                     steps.push_back(t);
                 }
             }
-            if (!closed)
-                src.fail(p.line, "pattern '" + name + "' has no 'end'");
-            for (const auto &[voiceName, steps] : p.steps) {
+            if (!closed) src.fail(p.line, "pattern '" + name + "' has no 'end'");
+            for (const auto& [voiceName, steps] : p.steps) {
                 const int n = static_cast<int>(steps.size());
                 if (p.length == 0)
                     p.length = n;
@@ -219,8 +210,7 @@ Tune parseTune(SourceFile &src) {
                                          std::to_string(n) + " steps, the others " +
                                          std::to_string(p.length));
             }
-            if (p.length == 0)
-                src.fail(p.line, "pattern '" + name + "' is empty");
+            if (p.length == 0) src.fail(p.line, "pattern '" + name + "' is empty");
             patterns[name] = p;
         } else if (cmd == "song") {
             if (line.words.size() < 2)
@@ -232,13 +222,11 @@ Tune parseTune(SourceFile &src) {
                      "unknown word '" + cmd + "' (rate bpm steps gain loop voice pattern song)");
         }
     }
-    if (order.empty())
-        src.fail(1, "no 'song' line");
-    for (const std::string &name : order) {
+    if (order.empty()) src.fail(1, "no 'song' line");
+    for (const std::string& name : order) {
         auto it = patterns.find(name);
-        if (it == patterns.end())
-            src.fail(songLine, "no pattern named '" + name + "'");
-        for (Voice &v : tune.voices) {
+        if (it == patterns.end()) src.fail(songLine, "no pattern named '" + name + "'");
+        for (Voice& v : tune.voices) {
             auto s = it->second.steps.find(v.name);
             if (s == it->second.steps.end())
                 v.steps.insert(v.steps.end(), static_cast<std::size_t>(it->second.length), ".");
@@ -250,7 +238,7 @@ Tune parseTune(SourceFile &src) {
 }
 
 // Envelope gain at time t of a note lasting len seconds; 0 at both ends.
-double envelope(const Voice &v, double t, double len) {
+double envelope(const Voice& v, double t, double len) {
     const double attack = std::min(v.attack, len * 0.3);
     const double release = std::min(v.release, len * 0.5);
     double g;
@@ -261,12 +249,11 @@ double envelope(const Voice &v, double t, double len) {
     else
         g = v.sustain;
     const double tail = len - t;
-    if (tail < release)
-        g *= std::max(0.0, tail / release);
+    if (tail < release) g *= std::max(0.0, tail / release);
     return g;
 }
 
-void renderNote(const Voice &v, int rate, double freq, std::vector<double> &mix, std::size_t start,
+void renderNote(const Voice& v, int rate, double freq, std::vector<double>& mix, std::size_t start,
                 std::size_t length) {
     const double len = static_cast<double>(length) / rate;
     double phase = 0.0;
@@ -285,18 +272,16 @@ void renderNote(const Voice &v, int rate, double freq, std::vector<double> &mix,
             s -= polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
         } else {
             s = 1.0 - 4.0 * std::abs(phase - 0.25);
-            if (phase > 0.75)
-                s = 4.0 * (phase - 0.75) - 1.0;
+            if (phase > 0.75) s = 4.0 * (phase - 0.75) - 1.0;
         }
         mix[start + n] += s * v.volume * envelope(v, t, len);
         phase += dt;
-        if (phase >= 1.0)
-            phase -= 1.0;
+        if (phase >= 1.0) phase -= 1.0;
     }
 }
 
 // Drums on the noise voice: k kick, s snare, h closed hat, o open hat.
-void renderDrum(const Voice &v, int rate, char drum, std::uint32_t seed, std::vector<double> &mix,
+void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::vector<double>& mix,
                 std::size_t start, std::size_t length) {
     Rng rng(seed);
     const double len = static_cast<double>(length) / rate;
@@ -306,8 +291,7 @@ void renderDrum(const Voice &v, int rate, char drum, std::uint32_t seed, std::ve
     const int hold = drum == 'k' ? 4 : drum == 's' ? 2 : 1; // coarser noise sounds lower
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
-        if (n % static_cast<std::size_t>(hold) == 0)
-            held = rng.unit() * 2.0 - 1.0;
+        if (n % static_cast<std::size_t>(hold) == 0) held = rng.unit() * 2.0 - 1.0;
         double s = 0.0;
         switch (drum) {
         case 'k': {
@@ -337,16 +321,16 @@ void renderDrum(const Voice &v, int rate, char drum, std::uint32_t seed, std::ve
     }
 }
 
-std::vector<sf::Int16> render(const Tune &tune) {
+std::vector<sf::Int16> render(const Tune& tune) {
     const std::size_t step =
         static_cast<std::size_t>(std::lround(tune.rate * 60.0 / (tune.bpm * tune.stepsPerBeat)));
     const std::size_t steps = tune.voices.empty() ? 0 : tune.voices[0].steps.size();
     std::vector<double> mix(step * steps, 0.0);
     std::uint32_t seed = 1;
-    for (const Voice &v : tune.voices) {
+    for (const Voice& v : tune.voices) {
         std::size_t i = 0;
         while (i < steps) {
-            const std::string &t = v.steps[i];
+            const std::string& t = v.steps[i];
             if (t == "." || t == "-") {
                 ++i;
                 continue;
@@ -371,14 +355,13 @@ std::vector<sf::Int16> render(const Tune &tune) {
 
 } // namespace
 
-void buildSounds(const fs::path &sourceDir, const fs::path &outputDir, PackReport &report) {
+void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report) {
     const fs::path folder = outputDir / "sound";
-    for (const fs::path &p : listSources(sourceDir / "tunes", ".tune")) {
+    for (const fs::path& p : listSources(sourceDir / "tunes", ".tune")) {
         SourceFile src(p, "tunes/" + p.filename().string());
         const Tune tune = parseTune(src);
         const std::vector<sf::Int16> pcm = render(tune);
-        if (pcm.empty())
-            src.fail(1, "the tune has no steps");
+        if (pcm.empty()) src.fail(1, "the tune has no steps");
         fs::create_directories(folder);
         const fs::path out = folder / (p.stem().string() + ".wav");
         {

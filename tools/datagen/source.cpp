@@ -9,11 +9,13 @@ namespace datagen {
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 } // namespace
 
-std::string trim(const std::string &text) {
+std::string trim(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && isSpace(text[begin]))
@@ -23,34 +25,30 @@ std::string trim(const std::string &text) {
     return text.substr(begin, end - begin);
 }
 
-SourceFile::SourceFile(const fs::path &path, std::string displayName)
+SourceFile::SourceFile(const fs::path& path, std::string displayName)
     : name_(std::move(displayName)) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw SourceError(name_ + ": cannot open file");
+    if (!in) throw SourceError(name_ + ": cannot open file");
     std::string text;
     while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+        if (!text.empty() && text.back() == '\r') text.pop_back();
         lines_.push_back(text);
     }
 }
 
-bool SourceFile::next(Line &out) {
+bool SourceFile::next(Line& out) {
     while (pos_ < lines_.size()) {
-        const std::string &text = lines_[pos_];
+        const std::string& text = lines_[pos_];
         const int number = static_cast<int>(++pos_);
         std::vector<std::string> words;
         std::size_t i = 0;
         while (i < text.size()) {
             while (i < text.size() && isSpace(text[i]))
                 ++i;
-            if (i >= text.size() || text[i] == '#')
-                break;
+            if (i >= text.size() || text[i] == '#') break;
             if (text[i] == '"') {
                 const std::size_t close = text.find('"', i + 1);
-                if (close == std::string::npos)
-                    fail(number, "unterminated \"text\"");
+                if (close == std::string::npos) fail(number, "unterminated \"text\"");
                 words.push_back(text.substr(i + 1, close - i - 1));
                 i = close + 1;
                 continue;
@@ -70,32 +68,30 @@ bool SourceFile::next(Line &out) {
     return false;
 }
 
-bool SourceFile::nextRaw(std::string &out, int &number) {
-    if (pos_ >= lines_.size())
-        return false;
+bool SourceFile::nextRaw(std::string& out, int& number) {
+    if (pos_ >= lines_.size()) return false;
     number = static_cast<int>(pos_ + 1);
     out = trim(lines_[pos_++]);
     return true;
 }
 
-void SourceFile::fail(int line, const std::string &message) const {
+void SourceFile::fail(int line, const std::string& message) const {
     throw SourceError(name_ + ":" + std::to_string(line) + ": " + message);
 }
 
-int SourceFile::toInt(const Line &line, std::size_t word) const {
-    const std::string &w = line.words.at(word);
+int SourceFile::toInt(const Line& line, std::size_t word) const {
+    const std::string& w = line.words.at(word);
     int value = 0;
-    const char *first = w.data();
-    if (!w.empty() && w[0] == '+')
-        ++first;
+    const char* first = w.data();
+    if (!w.empty() && w[0] == '+') ++first;
     const auto [ptr, ec] = std::from_chars(first, w.data() + w.size(), value);
     if (ec != std::errc() || ptr != w.data() + w.size() || first == w.data() + w.size())
         fail(line.number, "'" + w + "' is not a whole number");
     return value;
 }
 
-double SourceFile::toDouble(const Line &line, std::size_t word) const {
-    const std::string &w = line.words.at(word);
+double SourceFile::toDouble(const Line& line, std::size_t word) const {
+    const std::string& w = line.words.at(word);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
     if (ec != std::errc() || ptr != w.data() + w.size() || w.empty())
@@ -103,7 +99,7 @@ double SourceFile::toDouble(const Line &line, std::size_t word) const {
     return value;
 }
 
-void SourceFile::expectWords(const Line &line, std::size_t least, std::size_t most) const {
+void SourceFile::expectWords(const Line& line, std::size_t least, std::size_t most) const {
     const std::size_t n = line.words.size() - 1;
     if (n < least || n > most) {
         std::string want = least == most ? std::to_string(least)
@@ -113,11 +109,10 @@ void SourceFile::expectWords(const Line &line, std::size_t least, std::size_t mo
     }
 }
 
-std::vector<fs::path> listSources(const fs::path &folder, const std::string &extension) {
+std::vector<fs::path> listSources(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> found;
-    if (!fs::is_directory(folder))
-        return found;
-    for (const auto &entry : fs::directory_iterator(folder))
+    if (!fs::is_directory(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == extension)
             found.push_back(entry.path());
     std::sort(found.begin(), found.end());

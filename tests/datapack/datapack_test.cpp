@@ -1,0 +1,557 @@
+// The data pack as the game will load it: files, sizes, formats, loops, seams, and a
+// generator that gives the same bytes every time and names the line of a broken source.
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPack = BRAMBLEWARD_PACK_DIR;
+const fs::path kSources = BRAMBLEWARD_PACK_SOURCES;
+const std::string kGenerator = BRAMBLEWARD_DATAGEN;
+
+enum class Use { Sprite, Shot, Boss, Backdrop };
+
+struct PictureCase {
+    const char* name;
+    unsigned width;
+    unsigned height;
+    Use use;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PictureCase kPictures[] = {
+    {"title", 640, 480, Use::Backdrop},  {"ivette", 32, 32, Use::Sprite},
+    {"anisse", 32, 32, Use::Sprite},     {"othero", 32, 32, Use::Sprite},
+    {"undine", 32, 32, Use::Sprite},     {"meangreen", 32, 32, Use::Sprite},
+    {"snopuff", 32, 32, Use::Sprite},    {"glowbat", 32, 32, Use::Sprite},
+    {"jackolan", 32, 32, Use::Sprite},   {"gearspider", 32, 32, Use::Sprite},
+    {"koi", 32, 32, Use::Sprite},        {"phboss", 256, 256, Use::Boss},
+    {"yetti", 256, 256, Use::Boss},      {"slimeboss", 256, 256, Use::Boss},
+    {"pendleton", 256, 256, Use::Boss},  {"monolith", 256, 256, Use::Boss},
+    {"bolt", 8, 8, Use::Shot},           {"dirk", 8, 8, Use::Shot},
+    {"badbolt", 8, 8, Use::Shot},        {"snobolt", 8, 8, Use::Shot},
+    {"energyball", 8, 8, Use::Shot},     {"jackbolt", 8, 8, Use::Shot},
+    {"bubble", 8, 8, Use::Shot},         {"powerup", 32, 32, Use::Sprite},
+    {"ivylivy", 16, 16, Use::Sprite},    {"back01", 640, 240, Use::Backdrop},
+    {"back02", 640, 240, Use::Backdrop}, {"back03", 640, 240, Use::Backdrop},
+    {"back04", 640, 240, Use::Backdrop}, {"back05", 640, 240, Use::Backdrop},
+};
+
+sf::Image loadPicture(const std::string& name) {
+    sf::Image img;
+    EXPECT_TRUE(img.loadFromFile((kPack / "images" / (name + ".png")).string())) << name;
+    return img;
+}
+
+double luminance(sf::Color c) {
+    return (0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b) / 255.0;
+}
+
+int colourDistance(sf::Color a, sf::Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+std::string caseName(const char* name) {
+    return name;
+}
+
+// --- pictures -------------------------------------------------------------------------
+
+class Pictures : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(Pictures, IsAPngOfTheRightSize) {
+    const PictureCase& pc = GetParam();
+    const fs::path path = kPack / "images" / (std::string(pc.name) + ".png");
+    ASSERT_TRUE(fs::is_regular_file(path)) << path;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    const sf::Image img = loadPicture(pc.name);
+    EXPECT_EQ(img.getSize().x, pc.width);
+    EXPECT_EQ(img.getSize().y, pc.height);
+}
+
+TEST_P(Pictures, TransparencySuitsItsUse) {
+    const PictureCase& pc = GetParam();
+    const sf::Image img = loadPicture(pc.name);
+    const unsigned w = img.getSize().x;
+    const unsigned h = img.getSize().y;
+    ASSERT_GT(w * h, 0u);
+    unsigned opaque = 0;
+    unsigned clear = 0;
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const sf::Uint8 a = img.getPixel(x, y).a;
+            opaque += a == 255;
+            clear += a == 0;
+        }
+    const double cover = static_cast<double>(opaque) / (w * h);
+    if (pc.use == Use::Backdrop) {
+        EXPECT_EQ(opaque, w * h) << "a backdrop must have no holes";
+        return;
+    }
+    // Sprites are cut out: empty corners, a real body, and nothing half-see-through
+    // except the odd glow.
+    EXPECT_EQ(img.getPixel(0, h - 1).a == 0 || img.getPixel(w - 1, 0).a == 0 ||
+                  img.getPixel(0, 0).a == 0,
+              true)
+        << "the corners of a sprite should be empty";
+    EXPECT_GT(cover, pc.use == Use::Boss ? 0.15 : 0.25);
+    EXPECT_LT(cover, 0.9);
+    EXPECT_GT(clear, w * h / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, Pictures, ::testing::ValuesIn(kPictures),
+                         [](const auto& tc) { return caseName(tc.param.name); });
+
+// Creatures and the strawberry need a dark rim so they read over every background.
+class Outlined : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Outlined, HasADarkRim) {
+    const sf::Image img = loadPicture(GetParam());
+    const int w = static_cast<int>(img.getSize().x);
+    const int h = static_cast<int>(img.getSize().y);
+    auto empty = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ||
+               img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a == 0;
+    };
+    int rim = 0;
+    int dark = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (empty(x, y)) continue;
+            if (empty(x - 1, y) || empty(x + 1, y) || empty(x, y - 1) || empty(x, y + 1)) {
+                ++rim;
+                dark += luminance(
+                            img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) < 0.2;
+            }
+        }
+    ASSERT_GT(rim, 0);
+    EXPECT_GT(static_cast<double>(dark) / rim, 0.7) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, Outlined,
+                         ::testing::Values("ivette", "anisse", "othero", "undine", "meangreen",
+                                           "snopuff", "glowbat", "jackolan", "gearspider", "koi",
+                                           "powerup", "ivylivy", "phboss", "yetti", "slimeboss",
+                                           "pendleton", "monolith"),
+                         [](const auto& tc) { return caseName(tc.param); });
+
+TEST(Heroes, AreEachClearlyDifferent) {
+    const char* names[] = {"ivette", "anisse", "othero", "undine"};
+    std::vector<sf::Image> heroes;
+    for (const char* n : names)
+        heroes.push_back(loadPicture(n));
+    for (std::size_t i = 0; i < heroes.size(); ++i)
+        for (std::size_t j = i + 1; j < heroes.size(); ++j) {
+            int differ = 0;
+            int drawn = 0;
+            for (unsigned y = 0; y < 32; ++y)
+                for (unsigned x = 0; x < 32; ++x) {
+                    const sf::Color a = heroes[i].getPixel(x, y);
+                    const sf::Color b = heroes[j].getPixel(x, y);
+                    if (a.a == 0 && b.a == 0) continue;
+                    ++drawn;
+                    differ += colourDistance(a, b) > 60 || (a.a == 0) != (b.a == 0);
+                }
+            EXPECT_GT(differ, drawn / 3) << names[i] << " and " << names[j] << " look alike";
+        }
+}
+
+TEST(Heroes, IvetteIsRedWithBlackSpots) {
+    const sf::Image img = loadPicture("ivette");
+    int red = 0;
+    int black = 0;
+    for (unsigned y = 0; y < 32; ++y)
+        for (unsigned x = 0; x < 32; ++x) {
+            const sf::Color c = img.getPixel(x, y);
+            if (c.a == 0) continue;
+            red += c.r > 150 && c.g < 80 && c.b < 90;
+            black += c.r < 50 && c.g < 50 && c.b < 60;
+        }
+    EXPECT_GT(red, 80);
+    EXPECT_GT(black, 80);
+}
+
+TEST(Shots, StayInsideTheirHitBox) {
+    for (const char* name :
+         {"bolt", "dirk", "badbolt", "snobolt", "energyball", "jackbolt", "bubble"}) {
+        const sf::Image img = loadPicture(name);
+        ASSERT_LE(img.getSize().x, 16u) << name;
+        ASSERT_LE(img.getSize().y, 8u) << name;
+        int inside = 0;
+        int all = 0;
+        for (unsigned y = 0; y < img.getSize().y; ++y)
+            for (unsigned x = 0; x < img.getSize().x; ++x)
+                if (img.getPixel(x, y).a > 0) {
+                    ++all;
+                    inside += x < 8 && y < 8;
+                }
+        EXPECT_GT(all, 12) << name << " is too faint to see";
+        EXPECT_GE(inside * 10, all * 8) << name << " draws outside its 8x8 hit box";
+    }
+}
+
+TEST(Shots, PlayersAndFoesDiffer) {
+    // The shots that only foes fire must not look like the atomies' own.
+    auto average = [](const sf::Image& img) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (unsigned y = 0; y < img.getSize().y; ++y)
+            for (unsigned x = 0; x < img.getSize().x; ++x) {
+                const sf::Color c = img.getPixel(x, y);
+                if (c.a == 0) continue;
+                r += c.r;
+                g += c.g;
+                b += c.b;
+                ++n;
+            }
+        return sf::Color(static_cast<sf::Uint8>(r / n), static_cast<sf::Uint8>(g / n),
+                         static_cast<sf::Uint8>(b / n));
+    };
+    for (const char* mine : {"bolt", "dirk"})
+        for (const char* theirs : {"badbolt", "snobolt", "jackbolt"})
+            EXPECT_GT(colourDistance(average(loadPicture(mine)), average(loadPicture(theirs))), 45)
+                << mine << " vs " << theirs;
+}
+
+TEST(SlimeBoss, OnlyItsLowerPartIsDrawn) {
+    const sf::Image img = loadPicture("slimeboss");
+    int above = 0;
+    int below = 0;
+    for (unsigned y = 0; y < 256; ++y)
+        for (unsigned x = 0; x < 256; ++x) {
+            const bool drawn = img.getPixel(x, y).a > 16;
+            (y <= 122 ? above : below) += drawn;
+        }
+    EXPECT_LE(above, 4) << "rows 0..122 must stay empty";
+    EXPECT_GT(below, 133 * 256 / 3) << "the body should fill the lower part";
+}
+
+// --- backgrounds ----------------------------------------------------------------------
+
+struct BackdropCase {
+    const char* name;
+    bool light;
+};
+
+void PrintTo(const BackdropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Backgrounds : public ::testing::TestWithParam<BackdropCase> {};
+
+TEST_P(Backgrounds, TilesLeftToRight) {
+    const sf::Image img = loadPicture(GetParam().name);
+    ASSERT_EQ(img.getSize().x, 640u);
+    const unsigned h = img.getSize().y;
+    // Compare 4-pixel-wide strips (the width of the dither pattern) so that dithering
+    // does not hide or fake a seam: the strip at the right edge must join the strip at
+    // the left edge about as well as neighbouring strips inside the picture join.
+    auto strip = [&](unsigned x0, unsigned y) {
+        int r = 0, g = 0, b = 0;
+        for (unsigned x = x0; x < x0 + 4; ++x) {
+            const sf::Color c = img.getPixel(x % 640, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+        return sf::Color(static_cast<sf::Uint8>(r / 4), static_cast<sf::Uint8>(g / 4),
+                         static_cast<sf::Uint8>(b / 4));
+    };
+    auto join = [&](unsigned left) {
+        long sum = 0;
+        for (unsigned y = 0; y < h; ++y)
+            sum += colourDistance(strip(left, y), strip(left + 4, y));
+        return sum;
+    };
+    long inside = 0;
+    for (unsigned x = 0; x + 8 <= 640; x += 4)
+        inside += join(x);
+    const double typical = static_cast<double>(inside) / 159.0;
+    const long seam = join(636);
+    EXPECT_LE(static_cast<double>(seam), 2.0 * typical + 2.0 * h)
+        << "column 639 does not join column 0 (typical join " << typical << ")";
+}
+
+TEST_P(Backgrounds, LetsTheMessagesRead) {
+    const sf::Image img = loadPicture(GetParam().name);
+    double sum = 0;
+    for (unsigned y = 0; y < img.getSize().y; ++y)
+        for (unsigned x = 0; x < img.getSize().x; ++x)
+            sum += luminance(img.getPixel(x, y));
+    const double mean = sum / (img.getSize().x * img.getSize().y);
+    if (GetParam().light)
+        EXPECT_GT(mean, 0.65) << "black text is drawn over this one";
+    else
+        EXPECT_LT(mean, 0.45) << "white text is drawn over this one";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, Backgrounds,
+                         ::testing::Values(BackdropCase{"back01", false},
+                                           BackdropCase{"back02", true},
+                                           BackdropCase{"back03", false},
+                                           BackdropCase{"back04", false},
+                                           BackdropCase{"back05", false}),
+                         [](const auto& tc) { return caseName(tc.param.name); });
+
+// --- sounds ---------------------------------------------------------------------------
+
+struct SoundCase {
+    const char* name;
+    double shortest;
+    double longest;
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SoundCase kSounds[] = {
+    {"poppy", 20.0, 40.0}, {"whitefire", 20.0, 40.0}, {"boss", 20.0, 40.0},
+    {"dead", 2.0, 4.0},    {"pluck1", 0.02, 0.15},    {"pluck2", 0.05, 0.4},
+};
+
+class Sounds : public ::testing::TestWithParam<SoundCase> {
+  protected:
+    sf::SoundBuffer load() {
+        sf::SoundBuffer buffer;
+        const fs::path path = kPack / "sound" / (std::string(GetParam().name) + ".wav");
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        EXPECT_TRUE(buffer.loadFromFile(path.string())) << path;
+        return buffer;
+    }
+};
+
+TEST_P(Sounds, IsMono16BitPcmOfTheRightLength) {
+    const sf::SoundBuffer buffer = load();
+    const std::string path = (kPack / "sound" / (std::string(GetParam().name) + ".wav")).string();
+    std::ifstream in(path, std::ios::binary);
+    char header[36] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+    EXPECT_EQ(header[34], 16) << "16-bit samples";
+    EXPECT_EQ(buffer.getChannelCount(), 1u);
+    EXPECT_TRUE(buffer.getSampleRate() == 22050 || buffer.getSampleRate() == 44100);
+    const double seconds = buffer.getDuration().asSeconds();
+    EXPECT_GE(seconds, GetParam().shortest);
+    EXPECT_LE(seconds, GetParam().longest);
+}
+
+TEST_P(Sounds, StartsAndEndsInSilenceAndIsHeard) {
+    const sf::SoundBuffer buffer = load();
+    const sf::Int16* s = buffer.getSamples();
+    const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
+    ASSERT_GT(n, 100u);
+    EXPECT_LT(std::abs(s[0]), 330) << "a click when it starts";
+    EXPECT_LT(std::abs(s[n - 1]), 330) << "a click when it stops";
+    int peak = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    EXPECT_GT(peak, 3000) << "too quiet to hear";
+    EXPECT_LT(peak, 32767) << "clipped";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, Sounds, ::testing::ValuesIn(kSounds),
+                         [](const auto& tc) { return caseName(tc.param.name); });
+
+// The three area tunes loop for as long as a stage lasts.
+class LoopingTunes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoopingTunes, LoopJoinsWithoutAJump) {
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(
+        buffer.loadFromFile((kPack / "sound" / (std::string(GetParam()) + ".wav")).string()));
+    const sf::Int16* s = buffer.getSamples();
+    const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
+    ASSERT_GT(n, 2u);
+    // The jump from the last sample back to the first should be no bigger than an
+    // ordinary step inside the tune.
+    long steps = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        steps += std::abs(s[i] - s[i - 1]);
+    const double typical = static_cast<double>(steps) / static_cast<double>(n - 1);
+    EXPECT_LE(std::abs(s[0] - s[n - 1]), std::max(200.0, typical));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, LoopingTunes, ::testing::Values("poppy", "whitefire", "boss"),
+                         [](const auto& tc) { return caseName(tc.param); });
+
+TEST(FireSound, IsSoftAndShort) {
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromFile((kPack / "sound" / "pluck1.wav").string()));
+    const sf::Int16* s = buffer.getSamples();
+    const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
+    int peak = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    EXPECT_LE(peak, 8230) << "louder than -12 dBFS";
+    // A gentle attack: the first millisecond stays well under the peak.
+    const std::size_t ms = buffer.getSampleRate() / 1000;
+    for (std::size_t i = 0; i < ms; ++i)
+        EXPECT_LT(std::abs(static_cast<int>(s[i])), peak * 2 / 3) << "sample " << i;
+}
+
+// --- the font -------------------------------------------------------------------------
+
+TEST(Font, IsABoldTrueTypeWithItsLicence) {
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile((kPack / "Eurostib.TTF").string()));
+    EXPECT_NE(font.getInfo().family.find("DejaVu"), std::string::npos) << font.getInfo().family;
+    const fs::path licence = kPack / "Eurostib.LICENSE.txt";
+    ASSERT_TRUE(fs::is_regular_file(licence));
+    std::ifstream in(licence);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Bitstream"), std::string::npos);
+    EXPECT_NE(text.find("Permission is hereby granted"), std::string::npos);
+}
+
+// --- the generator --------------------------------------------------------------------
+
+struct GeneratorRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Scratch {
+  public:
+    Scratch() {
+        static int serial = 0;
+        path_ = fs::temp_directory_path() / ("brambleward-datapack-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(serial++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+GeneratorRun generate(const fs::path& sources, const fs::path& output, const fs::path& logs) {
+    const fs::path out = logs / "stdout.txt";
+    const fs::path err = logs / "stderr.txt";
+    const std::string command = "\"" + kGenerator + "\" \"" + sources.string() + "\" \"" +
+                                output.string() + "\" >\"" + out.string() + "\" 2>\"" +
+                                err.string() + "\"";
+    GeneratorRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+std::map<std::string, std::string> packFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = slurp(entry.path());
+    return files;
+}
+
+TEST(Generator, GivesTheSameBytesEveryRun) {
+    Scratch work;
+    const GeneratorRun first = generate(kSources, work.path() / "one", work.path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
+    const GeneratorRun second = generate(kSources, work.path() / "two", work.path());
+    ASSERT_EQ(second.status, 0) << second.err;
+
+    const auto one = packFiles(work.path() / "one");
+    const auto two = packFiles(work.path() / "two");
+    ASSERT_EQ(one.size(), 36u) << "30 pictures and 6 sounds";
+    ASSERT_EQ(one.size(), two.size());
+    for (const auto& [name, bytes] : one) {
+        auto it = two.find(name);
+        ASSERT_NE(it, two.end()) << name;
+        EXPECT_TRUE(bytes == it->second) << name << " differs between runs";
+        // ... and the pack the build made from the same sources matches too.
+        EXPECT_TRUE(bytes == slurp(kPack / name)) << name << " differs from the built pack";
+    }
+}
+
+struct BrokenSource {
+    const char* label;
+    const char* file;
+    const char* text;
+    const char* where;
+};
+
+void PrintTo(const BrokenSource& c, std::ostream* os) {
+    *os << c.file << ": " << c.label;
+}
+
+const BrokenSource kBroken[] = {
+    {"RowTooShort", "sprites/bad.sprite", "size 4 2\ncolor a ff0000\ngrid\naaaa\naa\nend\n",
+     "sprites/bad.sprite:5"},
+    {"UnknownColourKey", "sprites/bad.sprite", "size 2 1\ncolor a ff0000\ngrid\naz\nend\n",
+     "sprites/bad.sprite:4"},
+    {"GridWithoutEnd", "sprites/bad.sprite", "size 2 1\n\ngrid\n..\n", "sprites/bad.sprite:3"},
+    {"BadHexColour", "scenes/bad.scene", "size 8 8\ncolor a 12345\nfill a\n", "scenes/bad.scene:2"},
+    {"UnknownCommand", "scenes/bad.scene", "size 8 8\n# a comment\nsplat 1 2\n",
+     "scenes/bad.scene:3"},
+    {"BrokenWrap", "scenes/bad.scene", "size 8 8 wrap\ncolor a 102030\nridge a 4 2 1.5 0\n",
+     "scenes/bad.scene:3"},
+    {"NotANote", "tunes/bad.tune", "bpm 120\nvoice v square\npattern p\nv C4 - H4 .\nend\nsong p\n",
+     "tunes/bad.tune:4"},
+    {"UnevenPattern", "tunes/bad.tune",
+     "voice a square\nvoice b triangle\npattern p\na C4 D4\nb C3\nend\nsong p\n",
+     "tunes/bad.tune:3"},
+    {"MissingPattern", "tunes/bad.tune", "voice a square\npattern p\na C4\nend\nsong p q\n",
+     "tunes/bad.tune:5"},
+};
+
+class MalformedSource : public ::testing::TestWithParam<BrokenSource> {};
+
+TEST_P(MalformedSource, FailsNamingTheFileAndLine) {
+    Scratch work;
+    const fs::path file = work.path() / "src" / GetParam().file;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << GetParam().text;
+    const GeneratorRun run = generate(work.path() / "src", work.path() / "out", work.path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().where), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, MalformedSource, ::testing::ValuesIn(kBroken),
+                         [](const auto& tc) { return caseName(tc.param.label); });
+
+} // namespace
