@@ -1,0 +1,328 @@
+// Who hits whom: fixed boxes where touching edges count (shots 8 px, the player and the
+// enemies 31 px, the boss 256 px, of which Area 3 leaves out the upper 123 rows), the
+// 180-frame grace after a hit, the damage by Area, the score and the boss's push-back.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "play_setup.h"
+
+namespace bw::test {
+namespace {
+
+float above(float v) {
+    return std::nextafter(v, 10000.0f);
+}
+float below(float v) {
+    return std::nextafter(v, -10000.0f);
+}
+
+// ---- Shot against a 31-pixel creature ----------------------------------------------
+
+// The creature stands at (300, 100) in play-field coordinates, so its box is
+// 300..331 x 100..131; a shot's box is 8 px from its corner, and its y is a window row.
+struct CreatureBoxCase {
+    const char* name;
+    float shotX, shotY; // window coordinates
+    bool hit;
+};
+
+const CreatureBoxCase kCreatureBoxes[] = {
+    {"Inside", 310, 230, true},
+    {"TouchingLeft", 292, 230, true},
+    {"JustLeft", below(292), 230, false},
+    {"TouchingRight", 331, 230, true},
+    {"JustRight", above(331), 230, false},
+    {"TouchingTop", 310, 212, true},
+    {"JustAbove", 310, below(212), false},
+    {"TouchingBottom", 310, 251, true},
+    {"JustBelow", 310, above(251), false},
+    {"TouchingCorner", 331, 251, true},
+};
+
+class EnemyShotOnPlayer : public testing::TestWithParam<CreatureBoxCase> {};
+
+TEST_P(EnemyShotOnPlayer, TouchingEdgesCount) {
+    const CreatureBoxCase& c = GetParam();
+    PlayGame t;
+    Game& g = t.g();
+    g.player.x = 300;
+    g.player.y = 100;
+    t.putEnemyShot(0, c.shotX, c.shotY);
+    testEnemyShotHit(g, t.m(), 0);
+    EXPECT_EQ(g.lives, c.hit ? 2 : 3);
+    EXPECT_EQ(g.enemyShots[0].live, !c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, EnemyShotOnPlayer, testing::ValuesIn(kCreatureBoxes), CaseName());
+
+class PlayerShotOnEnemy : public testing::TestWithParam<CreatureBoxCase> {};
+
+TEST_P(PlayerShotOnEnemy, TouchingEdgesCount) {
+    const CreatureBoxCase& c = GetParam();
+    PlayGame t;
+    Game& g = t.g();
+    t.putEnemy(0, 300, 100);
+    t.putPlayerShot(1, 9, c.shotX, c.shotY);
+    t.shotPass();
+    EXPECT_EQ(g.enemies[0].hitPoints, c.hit ? 0 : 1000);
+    EXPECT_EQ(g.score, c.hit ? 500 : 0);
+    EXPECT_EQ(g.playerShot(1, 9).live, !c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, PlayerShotOnEnemy, testing::ValuesIn(kCreatureBoxes), CaseName());
+
+// ---- A hit on the player and the grace after it ------------------------------------
+
+TEST(Hits, AHitCostsALifeAndPutsThePlayerBack) {
+    PlayGame t(2, 4321);
+    Game& g = t.g();
+    g.player.x = 300;
+    g.player.y = 100;
+    t.putEnemyShot(3, 310, 230, -6, 2);
+    testEnemyShotHit(g, t.m(), 3);
+    EXPECT_EQ(g.lives, 2);
+    EXPECT_EQ(g.player.x, 0);
+    EXPECT_EQ(g.player.y, 120);
+    EXPECT_EQ(g.player.speed, 1.3f);
+    EXPECT_TRUE(g.player.alive);
+    EXPECT_EQ(g.lastHitFrame, 4321);
+    EXPECT_FALSE(g.enemyShots[3].live);
+    ASSERT_EQ(t.m().cueCount, 1);
+    EXPECT_EQ(t.m().cues[0].op, SoundOp::PlayPickup);
+}
+
+struct GraceCase {
+    int lastHit;
+    int frame;
+    bool hit;
+};
+
+class Grace : public testing::TestWithParam<GraceCase> {};
+
+TEST_P(Grace, HitOnlyAfter180Frames) {
+    const GraceCase& c = GetParam();
+    PlayGame t;
+    Game& g = t.g();
+    g.lastHitFrame = c.lastHit;
+    g.frameCounter = c.frame;
+    g.player.x = 300;
+    g.player.y = 100;
+    t.putEnemyShot(0, 310, 230, -8, 0);
+    testEnemyShotHit(g, t.m(), 0);
+    EXPECT_EQ(g.lives, c.hit ? 2 : 3);
+    // In the grace the shot flies on.
+    EXPECT_EQ(g.enemyShots[0].live, !c.hit);
+    EXPECT_EQ(g.lastHitFrame, c.hit ? c.frame : c.lastHit);
+    EXPECT_EQ(t.m().cueCount, c.hit ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, Grace,
+                         testing::Values(GraceCase{1000, 1001, false}, GraceCase{1000, 1180, false},
+                                         GraceCase{1000, 1181, true},
+                                         // From the Area's start (lastHitFrame 0).
+                                         GraceCase{0, 180, false}, GraceCase{0, 181, true}));
+
+// No contact damage: only enemy shots hurt.
+TEST(Hits, EnemyBodiesAndTheBossDoNotHurt) {
+    PlayGame t;
+    Game& g = t.g();
+    g.player.x = 300;
+    g.player.y = 100;
+    t.putEnemy(0, 302, 100);
+    t.putBoss(250, 0, 1000);
+    t.frame();
+    EXPECT_EQ(g.lives, 3);
+}
+
+// The entry shot is tested at once at x 640: a player at the right edge at the same
+// height is hit in the frame the shot is fired; 1.5 px further left it is not.
+TEST(Hits, PlayerAtTheRightEdgeIsHitByTheShotBeingFired) {
+    for (float px : {609.0f, 608.5f}) {
+        SCOPED_TRACE(px);
+        PlayGame t;
+        Game& g = t.g();
+        g.enemyCount = 1;
+        g.enemies[0].alive = false;
+        Random r = g.random;
+        const int ny = r.next() % 208;
+        g.player.x = px;
+        g.player.y = static_cast<float>(ny + 10);
+        advanceEnemies(g, t.m());
+        EXPECT_EQ(g.lives, px + 31 >= 640 ? 2 : 3);
+    }
+}
+
+// ---- Player shots on enemies -------------------------------------------------------
+
+class EnemyDamage : public testing::TestWithParam<int> {};
+
+// One hit fells an enemy in Area 1; the others need two.
+TEST_P(EnemyDamage, ByArea) {
+    const int area = GetParam();
+    PlayGame t(area);
+    Game& g = t.g();
+    t.putEnemy(0, 300, 100);
+    t.putPlayerShot(0, 0, 310, 230);
+    t.shotPass();
+    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - (11 - area) * 100);
+    t.putPlayerShot(0, 0, 310, 230);
+    t.shotPass();
+    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - 2 * (11 - area) * 100);
+    EXPECT_EQ(g.score, 1000);
+    driftEnemies(g);
+    EXPECT_TRUE(g.enemies[0].falling);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, EnemyDamage, testing::Values(1, 2, 3, 4, 5));
+
+TEST(Hits, OneShotHitsEveryTargetItOverlaps) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putEnemy(0, 300, 100);
+    t.putEnemy(1, 305, 110);
+    t.putBoss(250, 0, 1000);
+    t.putPlayerShot(4, 127, 310, 230);
+    t.shotPass();
+    EXPECT_EQ(g.score, 1100);
+    EXPECT_EQ(g.enemies[0].hitPoints, 0);
+    EXPECT_EQ(g.enemies[1].hitPoints, 0);
+    EXPECT_EQ(g.boss.hitPoints, 990);
+    EXPECT_FALSE(g.playerShot(4, 127).live);
+}
+
+TEST(Hits, AFallingEnemyStillCounts) {
+    PlayGame t;
+    Game& g = t.g();
+    Actor& enemy = t.putEnemy(0, 300, 100);
+    enemy.hitPoints = 0;
+    enemy.falling = true;
+    t.putPlayerShot(0, 3, 310, 230);
+    t.shotPass();
+    EXPECT_EQ(g.score, 500);
+    EXPECT_EQ(enemy.hitPoints, -1000);
+}
+
+// The shot moves first and is tested where it lands, even when that move withdrew it.
+TEST(Hits, AShotLeavingTheFieldStillHitsInThatFrame) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putEnemy(0, 620, 100);
+    Projectile& shot = t.putPlayerShot(0, 0, 638, 230, 4.5f, 0);
+    t.shotPass();
+    EXPECT_EQ(shot.x, 642.5f);
+    EXPECT_FALSE(shot.live);
+    EXPECT_EQ(g.score, 500);
+    // Withdrawn, it is neither moved nor tested again.
+    t.shotPass();
+    EXPECT_EQ(shot.x, 642.5f);
+    EXPECT_EQ(g.score, 500);
+}
+
+TEST(Hits, ShotsAreTestedAfterTheirStep) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putEnemy(0, 300, 100);
+    // Before its step it would touch the enemy's left edge; after it, it has passed.
+    t.putPlayerShot(0, 0, 292, 230, -0.5f, 0);
+    t.shotPass();
+    EXPECT_EQ(g.score, 0);
+    EXPECT_TRUE(g.playerShot(0, 0).live);
+}
+
+// ---- Player shots on the boss ------------------------------------------------------
+
+// The boss stands at (300, -50): its box is 300..556 x -50..206 in play-field rows, that
+// is window rows 70..326, and in Area 3 it starts 123 rows lower, at window row 193. A
+// shot's box reaches 8 rows below its window y.
+struct BossBoxCase {
+    const char* name;
+    int area;
+    float shotX, shotY; // window coordinates
+    bool hit;
+};
+
+const BossBoxCase kBossBoxes[] = {
+    {"TouchingLeft", 1, 292, 200, true},
+    {"JustLeft", 1, below(292), 200, false},
+    {"TouchingRight", 2, 556, 200, true},
+    {"JustRight", 2, above(556), 200, false},
+    {"TouchingBottom", 4, 400, 326, true},
+    {"JustBelow", 4, 400, above(326), false},
+    {"TouchingTop", 5, 400, 62, true},
+    {"JustAbove", 5, 400, below(62), false},
+    {"UpperRowsCountOutsideArea3", 1, 400, 120, true},
+    {"Area3UpperRowsDoNotCount", 3, 400, 120, false},
+    {"Area3TopOfTheWholeBoxDoesNotCount", 3, 400, 62, false},
+    {"Area3TouchingRow123", 3, 400, 185, true},
+    {"Area3JustAboveRow123", 3, 400, below(185), false},
+    {"Area3TouchingBottom", 3, 400, 326, true},
+};
+
+class BossBox : public testing::TestWithParam<BossBoxCase> {};
+
+TEST_P(BossBox, ByArea) {
+    const BossBoxCase& c = GetParam();
+    PlayGame t(c.area);
+    Game& g = t.g();
+    t.putBoss(300, -50, 3000);
+    t.putPlayerShot(2, 50, c.shotX, c.shotY);
+    t.shotPass();
+    EXPECT_EQ(g.boss.hitPoints, c.hit ? 2990 : 3000);
+    EXPECT_EQ(g.score, c.hit ? 100 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, BossBox, testing::ValuesIn(kBossBoxes), CaseName());
+
+TEST(Hits, NoBossNoHit) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putBoss(300, -50, 1000);
+    g.boss.alive = false;
+    t.putPlayerShot(0, 0, 400, 200);
+    t.shotPass();
+    EXPECT_EQ(g.score, 0);
+    EXPECT_TRUE(g.playerShot(0, 0).live);
+}
+
+struct PushCase {
+    float x;
+    float after;
+};
+
+class PushBack : public testing::TestWithParam<PushCase> {};
+
+// Each hit takes 10 hit points and scores 100; left of x 400 it also pushes the boss right.
+TEST_P(PushBack, OnlyLeftOf400) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putBoss(GetParam().x, 0, 1000);
+    t.putPlayerShot(0, 0, GetParam().x + 10, 200);
+    t.shotPass();
+    EXPECT_EQ(g.boss.x, GetParam().after);
+    EXPECT_EQ(g.boss.hitPoints, 990);
+    EXPECT_EQ(g.score, 100);
+    EXPECT_FALSE(g.playerShot(0, 0).live);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, PushBack,
+                         testing::Values(PushCase{400, 400}, PushCase{500, 500},
+                                         PushCase{399.9f, 399.9f + 4.8f},
+                                         PushCase{below(400), below(400) + 4.8f},
+                                         PushCase{10, 14.8f}, PushCase{-20, -20 + 4.8f}));
+
+// Several hits in one pass push the boss as long as it is still left of 400.
+TEST(Hits, PushBackIsCheckedAtEachHit) {
+    PlayGame t;
+    Game& g = t.g();
+    t.putBoss(392, 0, 1000);
+    for (int slot = 0; slot < 3; ++slot)
+        t.putPlayerShot(0, slot, 420, 200);
+    t.shotPass();
+    EXPECT_EQ(g.boss.x, (392 + 4.8f) + 4.8f);
+    EXPECT_EQ(g.score, 300);
+}
+
+} // namespace
+} // namespace bw::test
