@@ -80,10 +80,6 @@ void addColour(Palette& palette, const SourceFile& src, const Line& line) {
     palette[key] = parseHex(src, line.number, line.words[2]);
 }
 
-struct Glyph {
-    Grid grid;
-};
-
 // Everything shared between the picture sources.
 struct Library {
     fs::path root;
@@ -518,8 +514,8 @@ class SceneRunner {
                 const bool flip = (rng.next() & 1u) != 0;
                 canvas(line).stamp(g, palette_, x, y, scale, flip);
             }
-        } else if (cmd == "speckle") {
-            // speckle K per-mille seed x y w h : single random pixels
+        } else if (cmd == "sprinkle") {
+            // sprinkle K per-mille seed x y w h : single random pixels
             src_.expectWords(line, 7, 7);
             Canvas& c = canvas(line);
             const sf::Color k = colour(line, 1);
