@@ -1,0 +1,51 @@
+# Shared by ./play and ./test (sourced, not run): installs the Debian packages the game and
+# its tests need when any is missing, then configures and builds into build/.
+
+# Everything the project needs from Debian, in one place.
+BW_PACKAGES=(
+    # building the game, the data pack and the tests
+    build-essential cmake pkg-config
+    libsfml-dev libopenal-dev libx11-dev
+    libgtest-dev libbenchmark-dev
+    fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
+    # the end-to-end tests: a virtual display with software OpenGL, key presses, window
+    # queries, screenshots and a look at captured sound
+    xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+)
+
+BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BW_BUILD="$BW_ROOT/build"
+
+bw_missing_packages() {
+    local package
+    for package in "${BW_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$'; then
+            echo "$package"
+        fi
+    done
+}
+
+bw_install_packages() {
+    local missing
+    mapfile -t missing < <(bw_missing_packages)
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    local as_root=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "$(basename "$0"): missing packages (${missing[*]}); run as root or install sudo" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    echo "$(basename "$0"): installing ${missing[*]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+bw_build() {
+    cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$BW_BUILD" -j2
+}

@@ -1,0 +1,40 @@
+// The window side of the SFML media layer: what main() needs beyond media.h to open the
+// window, read the keyboard, present a frame and close again. No SFML type appears here,
+// so main() and everything else stay free of SFML headers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "media/media.h"
+
+namespace bw {
+
+struct MediaDeleter {
+    void operator()(Media* media) const;
+};
+using MediaPtr = std::unique_ptr<Media, MediaDeleter>;
+
+// Opens the 640 x 480 window "Brambleward" and creates the media objects in the game's
+// start-up order: the window, the picture slots and the reusable sprite, the text slots,
+// the two fonts (both from "Eurostib.TTF"), the six sound buffers, the fire and pickup
+// sounds and the music. Missing data files leave empty objects; the game runs on. Without
+// an audio device the sound objects are left out and the game plays silently.
+// Returns null, with a one-line reason in `error`, when there is no display to open a
+// window on (checked before anything is created, as SFML aborts the process in that case).
+MediaPtr openSfmlMedia(std::string& error);
+
+// Takes the next window event from the queue, mapped to the game's events; false when the
+// queue is empty.
+bool mediaPollEvent(Media& media, Event& event);
+// The keys held down right now: X and the four arrows.
+HeldKeys mediaHeldKeys(Media& media);
+// Shows the frame drawn since the last present.
+void mediaPresent(Media& media);
+// Switches SFML's own frame-rate limit on (60) or off (0). The game keeps its pace with its
+// own limiter; this is for measuring the two against each other.
+void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond);
+// Closes the window; closing a closed window does nothing.
+void mediaCloseWindow(Media& media);
+
+} // namespace bw

@@ -1,0 +1,167 @@
+# The end-to-end test harness, sourced by every tests/e2e/*.sh. Each test runs the real game
+# binary in its data folder on a private virtual display (Xvfb, started by the test), talks to
+# it through real X key presses and looks at it through screenshots, the window's properties,
+# captured sound and the exit status.
+#
+# Usage: <test>.sh GAME DATA_DIR ARTIFACTS_DIR
+#   GAME           the game binary (build/brambleward)
+#   DATA_DIR       the data pack, the game's working directory (build/data)
+#   ARTIFACTS_DIR  where screenshots and sound captures are kept (build/artifacts)
+set -euo pipefail
+
+if (($# != 3)); then
+    echo "usage: $(basename "$0") GAME DATA_DIR ARTIFACTS_DIR" >&2
+    exit 2
+fi
+E2E_GAME=$(realpath "$1")
+E2E_DATA=$(realpath "$2")
+E2E_ARTIFACTS=$3
+E2E_NAME=$(basename "$0" .sh)
+mkdir -p "$E2E_ARTIFACTS"
+E2E_ARTIFACTS=$(realpath "$E2E_ARTIFACTS")
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brambleward-e2e.XXXXXX")
+E2E_XVFB_PID=
+E2E_GAME_PID=
+E2E_WINDOW=
+E2E_STATUS=
+
+e2e_fail() {
+    echo "FAIL [$E2E_NAME]: $*" >&2
+    if [[ -s "$E2E_TMP/game.err" ]]; then
+        echo "--- the game's standard error:" >&2
+        tail -n 20 "$E2E_TMP/game.err" >&2
+    fi
+    exit 1
+}
+
+e2e_cleanup() {
+    if [[ -n "$E2E_GAME_PID" ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+        kill "$E2E_GAME_PID" 2>/dev/null || true
+        wait "$E2E_GAME_PID" 2>/dev/null || true
+    fi
+    if [[ -n "$E2E_XVFB_PID" ]]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display number itself
+# (-displayfd), so tests running side by side never share or fight over one.
+e2e_start_display() {
+    local attempt tick number=
+    for attempt in 1 2 3; do
+        : >"$E2E_TMP/displayfd"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+            3>"$E2E_TMP/displayfd" 2>"$E2E_TMP/xvfb.log" &
+        E2E_XVFB_PID=$!
+        for tick in $(seq 100); do
+            number=$(tr -dc '0-9' <"$E2E_TMP/displayfd")
+            [[ -n "$number" ]] && break
+            kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [[ -n "$number" ]]; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+        E2E_XVFB_PID=
+        echo "Xvfb did not start (attempt $attempt): $(tail -n 1 "$E2E_TMP/xvfb.log")" >&2
+    done
+    e2e_fail "no virtual display"
+}
+
+# Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
+# background. Arguments are extra environment settings, NAME=VALUE.
+e2e_start_game() {
+    (cd "${E2E_WORKDIR:-$E2E_DATA}" && exec env "$@" "$E2E_GAME") \
+        >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    E2E_GAME_PID=$!
+}
+
+# Waits for the game's window (by its exact title) and keeps its id in E2E_WINDOW.
+e2e_wait_window() {
+    E2E_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^Brambleward$' 2>/dev/null |
+        head -n 1) || true
+    [[ -n "$E2E_WINDOW" ]] || e2e_fail "no window titled \"Brambleward\" appeared within 15 s"
+}
+
+# Waits up to $1 seconds for the game to end and keeps its exit status in E2E_STATUS.
+e2e_wait_exit() {
+    local limit=$1 tick
+    for tick in $(seq $((limit * 10))); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+        e2e_fail "the game was still running ${limit} s later"
+    fi
+    E2E_STATUS=0
+    wait "$E2E_GAME_PID" || E2E_STATUS=$?
+    E2E_GAME_PID=
+}
+
+e2e_expect_status() {
+    [[ "$E2E_STATUS" == "$1" ]] || e2e_fail "exit status $E2E_STATUS, expected $1"
+}
+
+# Sends a real key press and release to the game window. A key that ends the game (Escape)
+# may close the window between the press and the release; xdotool's complaint about the
+# vanished window is then no failure (e2e_wait_exit judges how the game ended).
+e2e_key() {
+    if ! xdotool key --window "$E2E_WINDOW" "$1" 2>"$E2E_TMP/xdotool.err"; then
+        sleep 0.2
+        if kill -0 "$E2E_GAME_PID" 2>/dev/null &&
+            xwininfo -id "$E2E_WINDOW" >/dev/null 2>&1; then
+            e2e_fail "key $1 not sent: $(head -n 2 "$E2E_TMP/xdotool.err")"
+        fi
+    fi
+}
+
+# Saves a screenshot of the game window as ARTIFACTS/<name>.png and prints its path.
+e2e_screenshot() {
+    local path="$E2E_ARTIFACTS/$1.png"
+    import -window "$E2E_WINDOW" "$path" || e2e_fail "no screenshot of the window"
+    echo "$path"
+}
+
+e2e_image_size() {
+    identify -format '%wx%h' "$1"
+}
+
+# The mean brightness of a picture, 0..1.
+e2e_mean() {
+    convert "$1" -alpha off -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# The share (0..1) of the pixels inside GEOMETRY (WxH+X+Y) of a picture within 12% of COLOUR.
+e2e_colour_share() {
+    local picture=$1 geometry=$2 colour=$3
+    convert "$picture" -crop "$geometry" +repage -alpha off -fuzz 12% \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:mean]' info:
+}
+
+# Succeeds when the decimal number $1 is greater than $2.
+e2e_greater() {
+    awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'
+}
+
+# Makes an OpenAL Soft configuration that writes everything the game plays to a WAV file
+# instead of a sound card, and prints its path.
+e2e_sound_capture_config() {
+    local wav=$1 config="$E2E_TMP/alsoft.conf"
+    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$config"
+    echo "$config"
+}
+
+# The RMS amplitude (0..1) of a WAV file.
+e2e_rms() {
+    sox "$1" -n stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+
+e2e_pass() {
+    echo "PASS [$E2E_NAME]: $*"
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The real game in a real window: it opens at 640 x 480 titled "Brambleward" and shows the
+# title picture; a real Space key press starts the story (the play field with the score in
+# its yellow-green); a real Escape key press quits with exit status 0.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+[[ -f "$E2E_DATA/images/title.png" ]] || e2e_fail "the data pack has no images/title.png"
+
+e2e_start_display
+e2e_start_game
+e2e_wait_window
+
+info=$(xwininfo -id "$E2E_WINDOW")
+grep -q '"Brambleward"$' <<<"$(head -n 2 <<<"$info")" || e2e_fail "window title is not \"Brambleward\""
+width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+[[ "$width"x"$height" == 640x480 ]] || e2e_fail "window is ${width}x${height}, expected 640x480"
+
+sleep 1 # the title screen, Area 1 already loaded
+title=$(e2e_screenshot title-screen)
+[[ $(e2e_image_size "$title") == 640x480 ]] || e2e_fail "title screenshot is $(e2e_image_size "$title")"
+title_mean=$(e2e_mean "$title")
+e2e_greater "$title_mean" 0.05 || e2e_fail "title screen is (nearly) black: mean brightness $title_mean"
+
+e2e_key space
+sleep 1
+story=$(e2e_screenshot story-screen)
+[[ $(e2e_image_size "$story") == 640x480 ]] || e2e_fail "story screenshot is $(e2e_image_size "$story")"
+# The score text, "Score: 0" at (400, 6) in rgb(200, 240, 0).
+score_share=$(e2e_colour_share "$story" 240x44+400+0 'rgb(200,240,0)')
+e2e_greater "$score_share" 0.02 ||
+    e2e_fail "no score text after Space (share of its colour in its place: $score_share)"
+difference=$(compare -metric RMSE "$title" "$story" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+e2e_greater "$difference" 0.02 || e2e_fail "the screen did not change after Space (RMSE $difference)"
+
+e2e_key Escape
+e2e_wait_exit 10
+e2e_expect_status 0
+e2e_pass "640x480 \"Brambleward\", title brightness $title_mean, score share $score_share, exit 0;" \
+    "screenshots $title $story"
