@@ -42,9 +42,9 @@ const MoveCase kMoves[] = {
     {"BelowFieldDownClampsTo211", 100, 300, 1.6f, "D", 100, 211},
 };
 
-class Movement : public testing::TestWithParam<MoveCase> {};
+class ControlsMovement : public testing::TestWithParam<MoveCase> {};
 
-TEST_P(Movement, StepsAndClamps) {
+TEST_P(ControlsMovement, StepsAndClamps) {
     const MoveCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -59,7 +59,7 @@ TEST_P(Movement, StepsAndClamps) {
     EXPECT_EQ(g.player.y, c.wantY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, Movement, testing::ValuesIn(kMoves), CaseName());
+INSTANTIATE_TEST_SUITE_P(Controls, ControlsMovement, testing::ValuesIn(kMoves), CaseName());
 
 // Each Area gives its character its own step; one frame with Right held from the start
 // position (40, 128) shows it.

@@ -51,9 +51,9 @@ const AimCase kAims[] = {
     {"PlayerAtTheRightEdge", 611, 29, -5.65685463f, 5.65685463f},
 };
 
-class Aim : public testing::TestWithParam<AimCase> {};
+class EnemyAim : public testing::TestWithParam<AimCase> {};
 
-TEST_P(Aim, EntryFiresOneShotAtThePlayer) {
+TEST_P(EnemyAim, EntryFiresOneShotAtThePlayer) {
     const AimCase& c = GetParam();
     OneSlot t;
     Game& g = t.g();
@@ -77,7 +77,7 @@ TEST_P(Aim, EntryFiresOneShotAtThePlayer) {
     EXPECT_EQ(shot.vy, c.vy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemies, Aim, testing::ValuesIn(kAims), CaseName());
+INSTANTIATE_TEST_SUITE_P(Enemies, EnemyAim, testing::ValuesIn(kAims), CaseName());
 
 TEST(Enemies, EntriesDrawOneHeightEachInIndexOrder) {
     PlayGame t;
@@ -113,9 +113,9 @@ TEST(Enemies, EntryHeightsCoverTheField) {
     EXPECT_EQ(highest, 207);
 }
 
-class NoEntryOutsidePlay : public testing::TestWithParam<int> {};
+class EnemyNoEntryOutsidePlay : public testing::TestWithParam<int> {};
 
-TEST_P(NoEntryOutsidePlay, EmptySlotStaysEmptyAndItsShotFrozen) {
+TEST_P(EnemyNoEntryOutsidePlay, EmptySlotStaysEmptyAndItsShotFrozen) {
     OneSlot t;
     Game& g = t.g();
     g.gameState = GetParam();
@@ -129,7 +129,7 @@ TEST_P(NoEntryOutsidePlay, EmptySlotStaysEmptyAndItsShotFrozen) {
     EXPECT_EQ(g.enemyShots[0].y, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemies, NoEntryOutsidePlay,
+INSTANTIATE_TEST_SUITE_P(Enemies, EnemyNoEntryOutsidePlay,
                          testing::Values(Story, WaveEnd, BossFight, GameOver, Ending));
 
 // A frozen shot is still tested against the player character.
@@ -196,9 +196,9 @@ const MotionCase kMotions[] = {
     {"FallPast480LeavesAndHeals", 300, 468, 0, 298, true, 304, 481, false, false, 1000},
 };
 
-class Motion : public testing::TestWithParam<MotionCase> {};
+class EnemyMotion : public testing::TestWithParam<MotionCase> {};
 
-TEST_P(Motion, EarlyAndLatePass) {
+TEST_P(EnemyMotion, EarlyAndLatePass) {
     const MotionCase& c = GetParam();
     OneSlot t;
     Game& g = t.g();
@@ -220,7 +220,7 @@ TEST_P(Motion, EarlyAndLatePass) {
     EXPECT_EQ(g.enemyShots[0].live, !(c.hitPoints < 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemies, Motion, testing::ValuesIn(kMotions), CaseName());
+INSTANTIATE_TEST_SUITE_P(Enemies, EnemyMotion, testing::ValuesIn(kMotions), CaseName());
 
 // The shot moves in the early pass only while its enemy is in play.
 TEST(Enemies, ShotMovesWithItsEnemy) {

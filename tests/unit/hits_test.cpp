@@ -41,9 +41,9 @@ const CreatureBoxCase kCreatureBoxes[] = {
     {"TouchingCorner", 331, 251, true},
 };
 
-class EnemyShotOnPlayer : public testing::TestWithParam<CreatureBoxCase> {};
+class HitEnemyShotOnPlayer : public testing::TestWithParam<CreatureBoxCase> {};
 
-TEST_P(EnemyShotOnPlayer, TouchingEdgesCount) {
+TEST_P(HitEnemyShotOnPlayer, TouchingEdgesCount) {
     const CreatureBoxCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -55,11 +55,11 @@ TEST_P(EnemyShotOnPlayer, TouchingEdgesCount) {
     EXPECT_EQ(g.enemyShots[0].live, !c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, EnemyShotOnPlayer, testing::ValuesIn(kCreatureBoxes), CaseName());
+INSTANTIATE_TEST_SUITE_P(Hits, HitEnemyShotOnPlayer, testing::ValuesIn(kCreatureBoxes), CaseName());
 
-class PlayerShotOnEnemy : public testing::TestWithParam<CreatureBoxCase> {};
+class HitPlayerShotOnEnemy : public testing::TestWithParam<CreatureBoxCase> {};
 
-TEST_P(PlayerShotOnEnemy, TouchingEdgesCount) {
+TEST_P(HitPlayerShotOnEnemy, TouchingEdgesCount) {
     const CreatureBoxCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -71,7 +71,7 @@ TEST_P(PlayerShotOnEnemy, TouchingEdgesCount) {
     EXPECT_EQ(g.playerShot(1, 9).live, !c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, PlayerShotOnEnemy, testing::ValuesIn(kCreatureBoxes), CaseName());
+INSTANTIATE_TEST_SUITE_P(Hits, HitPlayerShotOnEnemy, testing::ValuesIn(kCreatureBoxes), CaseName());
 
 // ---- A hit on the player and the grace after it ------------------------------------
 
@@ -99,9 +99,9 @@ struct GraceCase {
     bool hit;
 };
 
-class Grace : public testing::TestWithParam<GraceCase> {};
+class HitGrace : public testing::TestWithParam<GraceCase> {};
 
-TEST_P(Grace, HitOnlyAfter180Frames) {
+TEST_P(HitGrace, HitOnlyAfter180Frames) {
     const GraceCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -118,7 +118,7 @@ TEST_P(Grace, HitOnlyAfter180Frames) {
     EXPECT_EQ(t.m().cueCount, c.hit ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, Grace,
+INSTANTIATE_TEST_SUITE_P(Hits, HitGrace,
                          testing::Values(GraceCase{1000, 1001, false}, GraceCase{1000, 1180, false},
                                          GraceCase{1000, 1181, true},
                                          // From the Area's start (lastHitFrame 0).
@@ -156,10 +156,10 @@ TEST(Hits, PlayerAtTheRightEdgeIsHitByTheShotBeingFired) {
 
 // ---- Player shots on enemies -------------------------------------------------------
 
-class EnemyDamage : public testing::TestWithParam<int> {};
+class HitEnemyDamage : public testing::TestWithParam<int> {};
 
 // One hit fells an enemy in Area 1; the others need two.
-TEST_P(EnemyDamage, ByArea) {
+TEST_P(HitEnemyDamage, ByArea) {
     const int area = GetParam();
     PlayGame t(area);
     Game& g = t.g();
@@ -175,7 +175,7 @@ TEST_P(EnemyDamage, ByArea) {
     EXPECT_TRUE(g.enemies[0].falling);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, EnemyDamage, testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Hits, HitEnemyDamage, testing::Values(1, 2, 3, 4, 5));
 
 TEST(Hits, OneShotHitsEveryTargetItOverlaps) {
     PlayGame t;
@@ -260,9 +260,9 @@ const BossBoxCase kBossBoxes[] = {
     {"Area3TouchingBottom", 3, 400, 326, true},
 };
 
-class BossBox : public testing::TestWithParam<BossBoxCase> {};
+class HitBossBox : public testing::TestWithParam<BossBoxCase> {};
 
-TEST_P(BossBox, ByArea) {
+TEST_P(HitBossBox, ByArea) {
     const BossBoxCase& c = GetParam();
     PlayGame t(c.area);
     Game& g = t.g();
@@ -273,7 +273,7 @@ TEST_P(BossBox, ByArea) {
     EXPECT_EQ(g.score, c.hit ? 100 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, BossBox, testing::ValuesIn(kBossBoxes), CaseName());
+INSTANTIATE_TEST_SUITE_P(Hits, HitBossBox, testing::ValuesIn(kBossBoxes), CaseName());
 
 TEST(Hits, NoBossNoHit) {
     PlayGame t;
@@ -291,10 +291,10 @@ struct PushCase {
     float after;
 };
 
-class PushBack : public testing::TestWithParam<PushCase> {};
+class HitPushBack : public testing::TestWithParam<PushCase> {};
 
 // Each hit takes 10 hit points and scores 100; left of x 400 it also pushes the boss right.
-TEST_P(PushBack, OnlyLeftOf400) {
+TEST_P(HitPushBack, OnlyLeftOf400) {
     PlayGame t;
     Game& g = t.g();
     t.putBoss(GetParam().x, 0, 1000);
@@ -306,7 +306,7 @@ TEST_P(PushBack, OnlyLeftOf400) {
     EXPECT_FALSE(g.playerShot(0, 0).live);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, PushBack,
+INSTANTIATE_TEST_SUITE_P(Hits, HitPushBack,
                          testing::Values(PushCase{400, 400}, PushCase{500, 500},
                                          PushCase{399.9f, 399.9f + 4.8f},
                                          PushCase{below(400), below(400) + 4.8f},

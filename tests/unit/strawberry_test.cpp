@@ -45,9 +45,9 @@ struct SpawnCase {
     bool spawns;
 };
 
-class Spawn : public testing::TestWithParam<SpawnCase> {};
+class BerrySpawn : public testing::TestWithParam<SpawnCase> {};
 
-TEST_P(Spawn, OnlyOnMultiplesOf2100) {
+TEST_P(BerrySpawn, OnlyOnMultiplesOf2100) {
     PlayGame t;
     Game& g = t.g();
     g.frameCounter = GetParam().frame;
@@ -68,7 +68,7 @@ TEST_P(Spawn, OnlyOnMultiplesOf2100) {
     EXPECT_EQ(g.strawberrySprite.y, static_cast<float>(want.y + 120));
 }
 
-INSTANTIATE_TEST_SUITE_P(Strawberry, Spawn,
+INSTANTIATE_TEST_SUITE_P(Strawberry, BerrySpawn,
                          testing::Values(SpawnCase{0, true}, SpawnCase{2100, true},
                                          SpawnCase{4200, true}, SpawnCase{6300, true},
                                          SpawnCase{2099, false}, SpawnCase{2101, false},
@@ -143,9 +143,9 @@ const BoxCase kBoxes[] = {
     {"XOverlapsYFarBelow", 210, 133, false},
 };
 
-class PickupBox : public testing::TestWithParam<BoxCase> {};
+class BerryPickupBox : public testing::TestWithParam<BoxCase> {};
 
-TEST_P(PickupBox, TouchingCountsBothWays) {
+TEST_P(BerryPickupBox, TouchingCountsBothWays) {
     const BoxCase& c = GetParam();
     BerryGame t;
     Game& g = t.g();
@@ -157,7 +157,7 @@ TEST_P(PickupBox, TouchingCountsBothWays) {
     EXPECT_EQ(hasCue(t.m(), SoundOp::PlayPickup), c.taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strawberry, PickupBox, testing::ValuesIn(kBoxes), CaseName());
+INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickupBox, testing::ValuesIn(kBoxes), CaseName());
 
 // ---- What a pickup gives -----------------------------------------------------------
 
@@ -175,9 +175,9 @@ const PickupCase kPickups[] = {
     {8, 13, 9, 16, "BUBBLE-WEB!!!"},      {9, 16, 9, 16, "BUBBLE-WEB!!!"},
 };
 
-class Pickup : public testing::TestWithParam<PickupCase> {};
+class BerryPickup : public testing::TestWithParam<PickupCase> {};
 
-TEST_P(Pickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
+TEST_P(BerryPickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
     const PickupCase& c = GetParam();
     BerryGame t;
     Game& g = t.g();
@@ -197,13 +197,13 @@ TEST_P(Pickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
     EXPECT_EQ(t.m().cues[0].op, SoundOp::PlayPickup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strawberry, Pickup, testing::ValuesIn(kPickups));
+INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickup, testing::ValuesIn(kPickups));
 
 // ---- Outside Play ------------------------------------------------------------------
 
-class OutsidePlay : public testing::TestWithParam<int> {};
+class BerryOutsidePlay : public testing::TestWithParam<int> {};
 
-TEST_P(OutsidePlay, RemovedButStillTakenInThatFrame) {
+TEST_P(BerryOutsidePlay, RemovedButStillTakenInThatFrame) {
     {
         BerryGame away;
         away.g().gameState = GetParam();
@@ -224,7 +224,7 @@ TEST_P(OutsidePlay, RemovedButStillTakenInThatFrame) {
     EXPECT_TRUE(hasCue(over.m(), SoundOp::PlayPickup));
 }
 
-INSTANTIATE_TEST_SUITE_P(Strawberry, OutsidePlay,
+INSTANTIATE_TEST_SUITE_P(Strawberry, BerryOutsidePlay,
                          testing::Values(Story, WaveEnd, BossFight, GameOver, Ending));
 
 TEST(Strawberry, StaysInPlayWithoutTimeLimit) {

@@ -38,11 +38,11 @@ const RhythmCase kRhythms[] = {
     {4, 6, 9},  {4, 7, 5},  {4, 8, 3},  {4, 9, 5}, {2, 0, 15}, {3, 1, 14}, {5, 2, 11},
 };
 
-class Rhythm : public testing::TestWithParam<RhythmCase> {};
+class WeaponRhythm : public testing::TestWithParam<RhythmCase> {};
 
 // A fresh game waits for the start delay of 16 (first launch in the 17th frame); after
 // that the level's own delay sets the pace.
-TEST_P(Rhythm, FirstAfter17ThenEveryDelayPlusOne) {
+TEST_P(WeaponRhythm, FirstAfter17ThenEveryDelayPlusOne) {
     const RhythmCase& c = GetParam();
     PlayGame t(c.area);
     t.g().weaponLevel = c.level;
@@ -50,7 +50,7 @@ TEST_P(Rhythm, FirstAfter17ThenEveryDelayPlusOne) {
     EXPECT_EQ(launchCalls(t, 17 + 3 * e), (std::vector<int>{17, 17 + e, 17 + 2 * e, 17 + 3 * e}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Rhythm, testing::ValuesIn(kRhythms),
+INSTANTIATE_TEST_SUITE_P(Weapons, WeaponRhythm, testing::ValuesIn(kRhythms),
                          [](const testing::TestParamInfo<RhythmCase>& row) {
                              return "Area" + std::to_string(row.param.area) + "Level" +
                                     std::to_string(row.param.level);
@@ -197,9 +197,9 @@ const PatternCase kPatterns[] = {
      0},
 };
 
-class Pattern : public testing::TestWithParam<PatternCase> {};
+class WeaponPattern : public testing::TestWithParam<PatternCase> {};
 
-TEST_P(Pattern, FillsItsStreamsAtTheSlotAndAdvances) {
+TEST_P(WeaponPattern, FillsItsStreamsAtTheSlotAndAdvances) {
     const PatternCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -229,7 +229,7 @@ TEST_P(Pattern, FillsItsStreamsAtTheSlotAndAdvances) {
     EXPECT_EQ(g.fireTimer, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Pattern, testing::ValuesIn(kPatterns), CaseName());
+INSTANTIATE_TEST_SUITE_P(Weapons, WeaponPattern, testing::ValuesIn(kPatterns), CaseName());
 
 // The chosen player y does tell the two orders of summing apart.
 TEST(Weapons, LaunchHeightIsSummedFromThePlayerOutwards) {
@@ -324,9 +324,9 @@ const FirstStepCase kFirstSteps[] = {
     {"Level5LowerBelowTheField", 5, 100, 209, 2, false},
 };
 
-class FirstStep : public testing::TestWithParam<FirstStepCase> {};
+class WeaponFirstStep : public testing::TestWithParam<FirstStepCase> {};
 
-TEST_P(FirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
+TEST_P(WeaponFirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
     const FirstStepCase& c = GetParam();
     PlayGame t;
     Game& g = t.g();
@@ -341,7 +341,7 @@ TEST_P(FirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
     EXPECT_EQ(g.playerShot(c.stream, 0).live, c.live);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, FirstStep, testing::ValuesIn(kFirstSteps), CaseName());
+INSTANTIATE_TEST_SUITE_P(Weapons, WeaponFirstStep, testing::ValuesIn(kFirstSteps), CaseName());
 
 } // namespace
 } // namespace bw::test
