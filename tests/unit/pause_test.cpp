@@ -1,0 +1,282 @@
+// The pause: P in a play-field frame stores the state and switches to the pause screen,
+// though the rest of that frame still runs; the pause screen holds "PAUSED", lets the frame
+// counter run on and draws the player always; P goes back to the stored state. From frame
+// 6000 until the boss has entered the timetable overrides P.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "play_setup.h"
+
+namespace bw::test {
+namespace {
+
+// A field with something in motion: an enemy with its shot, a shot of the player's, the
+// boss, and the fire key about to launch.
+struct BusyField : PlayGame {
+    explicit BusyField(int frame = 1000) : PlayGame(1, frame) {
+        invulnerable();
+        putEnemy(0, 300, 50);
+        putEnemyShot(0, 400, 250, -8, 1);
+        putPlayerShot(0, 60, 200, 150, 4.5f, 0);
+        putBoss(500, 0, 1000);
+        g().fireTimer = g().fireDelay;
+    }
+};
+
+// Everything that moves, to compare a frame before and after.
+struct Snapshot {
+    float playerX, playerY, enemyX, enemyShotX, shotX, bossX;
+    int scroll, shots, fireTimer;
+    bool berry;
+
+    static Snapshot of(const Game& g) {
+        return {g.player.x,          g.player.y,
+                g.enemies[0].x,      g.enemyShots[0].x,
+                g.playerShots[60].x, g.boss.x,
+                g.scrollOffset,      static_cast<int>(liveShots(g).size()),
+                g.fireTimer,         g.strawberryPresent};
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+TEST(Pause, TheFrameOfThePressStillRunsInFull) {
+    BusyField t;
+    Game& g = t.g();
+    const Snapshot before = Snapshot::of(g);
+
+    t.frame(keyPress(Key::P), held("XR"));
+
+    EXPECT_EQ(g.gameState, Paused);
+    EXPECT_EQ(g.previousState, Play);
+    EXPECT_EQ(g.player.x, 40 + 1.6f);
+    EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayFire));
+    EXPECT_EQ(liveShots(g).size(), 2u);
+    EXPECT_EQ(g.enemies[0].x, 295);
+    EXPECT_EQ(g.boss.x, 500 - 1.6f);
+    EXPECT_EQ(g.scrollOffset, before.scroll - 1);
+}
+
+TEST(Pause, NothingMovesWhilePausedButTheFrameCounter) {
+    BusyField t;
+    Game& g = t.g();
+    g.strawberryPresent = true;
+    g.strawberryX = 500;
+    t.frame(keyPress(Key::P));
+    const Snapshot paused = Snapshot::of(g);
+    const int fc = g.frameCounter;
+
+    for (int i = 1; i <= 300; ++i) {
+        t.frame({}, held("XUR"));
+        ASSERT_EQ(g.gameState, Paused);
+        EXPECT_EQ(Snapshot::of(g), paused);
+        EXPECT_EQ(g.frameCounter, fc + i);
+        EXPECT_EQ(t.m().cueCount, 0);
+        // Shown anew every frame: at age 0 when it is updated, fully opaque.
+        EXPECT_STREQ(g.banner.text.string, "PAUSED");
+        EXPECT_EQ(g.banner.mode, Flash);
+        EXPECT_EQ(g.banner.age, 1);
+        EXPECT_EQ(g.banner.alpha, 255);
+        EXPECT_TRUE(g.banner.visible);
+    }
+    EXPECT_TRUE(g.music.playing);
+}
+
+TEST(Pause, PResumesAfterOneMorePauseFrame) {
+    BusyField t;
+    Game& g = t.g();
+    t.frame(keyPress(Key::P));
+    t.frames(5);
+    const Snapshot paused = Snapshot::of(g);
+
+    t.frame(keyPress(Key::P), held("R"));
+    EXPECT_EQ(g.gameState, Play);
+    EXPECT_EQ(Snapshot::of(g), paused); // still the pause picture
+    EXPECT_EQ(spriteDraws(t.m(), Pic::Ivette).size(), 1u);
+
+    t.frame({}, held("R"));
+    EXPECT_EQ(g.player.x, 40 + 1.6f);
+    EXPECT_EQ(g.enemies[0].x, 290);
+    // "PAUSED" plays out its fade from where it stood.
+    EXPECT_STREQ(g.banner.text.string, "PAUSED");
+    EXPECT_EQ(g.banner.age, 2);
+}
+
+class PauseAndBack : public testing::TestWithParam<int> {};
+
+TEST_P(PauseAndBack, ToTheStateThatWasPaused) {
+    const int state = GetParam();
+    BusyField t;
+    Game& g = t.g();
+    g.gameState = state;
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.gameState, Paused);
+    EXPECT_EQ(g.previousState, state);
+    t.frames(3);
+    EXPECT_EQ(g.previousState, state);
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.gameState, state);
+}
+
+// GameOver here is the game lost by the boss, where the player is still in play.
+INSTANTIATE_TEST_SUITE_P(Pause, PauseAndBack,
+                         testing::Values(Story, Play, WaveEnd, BossFight, GameOver, Ending));
+
+TEST(Pause, PDoesNothingOnTheTitleScreen) {
+    TestGame t;
+    t.frame();
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(t.g().gameState, Title);
+}
+
+// ---- P and the boss's approach -----------------------------------------------------
+
+struct ApproachCase {
+    const char* name;
+    int frame; // the frame counter the P frame sees
+    int state; // before
+    bool bossIn;
+    int stateAfter;
+};
+
+const ApproachCase kApproach[] = {
+    {"Frame5999Pauses", 5999, Play, false, Paused},
+    {"Frame6000Ignored", 6000, Play, false, WaveEnd},
+    {"Frame6279Ignored", 6279, WaveEnd, false, WaveEnd},
+    {"Frame6300Ignored", 6300, BossFight, false, BossFight},
+    {"EntryFrameIgnored", 6410, BossFight, false, BossFight},
+    {"BossInPauses", 6411, BossFight, true, Paused},
+};
+
+class PauseOnApproach : public testing::TestWithParam<ApproachCase> {};
+
+TEST_P(PauseOnApproach, TimetableOverridesP) {
+    const ApproachCase& c = GetParam();
+    PlayGame t(1, c.frame - 1);
+    Game& g = t.g();
+    t.invulnerable();
+    g.gameState = c.state;
+    if (c.bossIn) t.putBoss(600, -20, 1000);
+
+    t.frame(keyPress(Key::P));
+
+    EXPECT_EQ(g.gameState, c.stateAfter);
+    // The press still recorded the state it found.
+    EXPECT_EQ(g.previousState, c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, PauseOnApproach, testing::ValuesIn(kApproach), CaseName());
+
+// The frame counter runs on while paused: resumed past 6410, the first frame brings
+// WaveEnd, BossFight and the boss's entry at once.
+TEST(Pause, ResumingPastTheEntryBringsTheBossAtOnce) {
+    BusyField t(5000);
+    Game& g = t.g();
+    g.boss.alive = false;
+    t.frame(keyPress(Key::P));
+    t.frames(1500);
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.gameState, Play);
+    EXPECT_FALSE(g.boss.alive);
+    t.frame();
+    EXPECT_EQ(g.gameState, BossFight);
+    EXPECT_TRUE(g.boss.alive);
+    EXPECT_EQ(g.boss.x, 638.4f);
+}
+
+// A pause across the story's last step leaves the game in the story, with no enemies
+// entering, until the timetable takes over at 6000.
+TEST(Pause, PausingAcrossTheStorysEndKeepsTheStory) {
+    PlayGame t(1, 1290);
+    Game& g = t.g();
+    t.invulnerable();
+    g.gameState = Story;
+    g.enemyCount = 2;
+    g.enemies[0].alive = false;
+    g.enemies[1].alive = false;
+    t.frame(keyPress(Key::P));
+    t.frames(20);
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.frameCounter, 1312);
+    t.frames(200);
+    EXPECT_EQ(g.gameState, Story);
+    EXPECT_FALSE(g.enemies[0].alive);
+    EXPECT_FALSE(g.enemies[1].alive);
+}
+
+// ---- The pause picture -------------------------------------------------------------
+
+// Blinking after a hit, the player is left out of every even frame of the play field; the
+// pause screen draws it in every frame.
+TEST(Pause, ThePlayerIsAlwaysDrawn) {
+    BusyField t;
+    Game& g = t.g();
+    g.lastHitFrame = 1000;
+    t.frame(); // 1001: drawn
+    t.frame(); // 1002: blinked out
+    EXPECT_TRUE(spriteDraws(t.m(), Pic::Ivette).empty());
+    t.frame(keyPress(Key::P)); // 1003, pausing
+    for (int i = 0; i < 4; ++i) {
+        t.frame();
+        const std::vector<int> draws = spriteDraws(t.m(), Pic::Ivette);
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(t.m().draws[draws[0]].x, g.player.x);
+        EXPECT_EQ(t.m().draws[draws[0]].y, g.player.y + 120);
+    }
+}
+
+// The ending does not draw the player; its pause screen does.
+TEST(Pause, ThePlayerShowsWhenTheEndingIsPaused) {
+    BusyField t;
+    Game& g = t.g();
+    g.gameState = Ending;
+    t.frame();
+    EXPECT_TRUE(spriteDraws(t.m(), Pic::Ivette).empty());
+    t.frame(keyPress(Key::P));
+    t.frame();
+    EXPECT_EQ(spriteDraws(t.m(), Pic::Ivette).size(), 1u);
+}
+
+// Back to front: background, enemies, boss, player, then the texts and life icons, the
+// player's shots over them, and "PAUSED" on top.
+TEST(Pause, DrawingOrder) {
+    BusyField t;
+    Game& g = t.g();
+    t.frame(keyPress(Key::P));
+    t.frame();
+    const Media& m = t.m();
+    ASSERT_GT(m.drawCount, 0);
+    EXPECT_EQ(m.draws[0].kind, DrawOp::Kind::Clear);
+    const int enemy = spriteDraws(m, Pic::MeanGreen).at(0);
+    const int boss = spriteDraws(m, Pic::PhBoss).at(0);
+    const int player = spriteDraws(m, Pic::Ivette).at(0);
+    const std::vector<int> icons = spriteDraws(m, Pic::IvyLivy);
+    const std::vector<int> shots = spriteDraws(m, Pic::Bolt);
+    ASSERT_EQ(icons.size(), 3u);
+    ASSERT_EQ(shots.size(), 1u);
+    int scoreText = -1;
+    for (int i = 0; i < m.drawCount; ++i) {
+        if (m.draws[i].kind == DrawOp::Kind::Text &&
+            std::string(m.draws[i].string).rfind("Score: ", 0) == 0)
+            scoreText = i;
+    }
+    EXPECT_LT(enemy, boss);
+    EXPECT_LT(boss, player);
+    EXPECT_LT(player, scoreText);
+    EXPECT_LT(scoreText, icons.front());
+    EXPECT_LT(icons.back(), shots[0]);
+    const DrawOp& last = m.draws[m.drawCount - 1];
+    EXPECT_EQ(last.kind, DrawOp::Kind::Text);
+    EXPECT_STREQ(last.string, "PAUSED");
+    EXPECT_EQ(g.gameState, Paused);
+}
+
+TEST(Pause, EscapeQuitsFromThePause) {
+    BusyField t;
+    t.frame(keyPress(Key::P));
+    t.frame(keyPress(Key::Escape));
+    EXPECT_FALSE(t.g().windowOpen);
+}
+
+} // namespace
+} // namespace bw::test
