@@ -1,0 +1,525 @@
+// The trace tool: its output lines and their keys, its errors, its lock-step use over pipes
+// with the real binary, and a whole closing scene replayed through it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "autoplay.h"
+#include "test_game.h"
+#include "trace.h"
+#include "trace_pipe.h"
+
+namespace bw::test {
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+// Runs the trace in-process and returns its raw output lines.
+std::vector<std::string> rawTrace(const std::string& script, long long frames, bool draws) {
+    TraceOptions options;
+    options.frames = frames;
+    options.draws = draws;
+    options.dataDir = dataDir();
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runTrace(options, in, out, err), 0) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> keysOf(const std::string& line) {
+    std::vector<std::string> keys;
+    const ordered parsed = ordered::parse(line);
+    for (const auto& item : parsed.items())
+        keys.push_back(item.key());
+    return keys;
+}
+
+const std::vector<std::string> kKeys = {
+    "f",         "open",       "event",   "gs",     "prev",      "fc",        "area",
+    "score",     "lives",      "lastHit", "weapon", "shotSpeed", "fireTimer", "fireDelay",
+    "shotIndex", "enemyCount", "scroll",  "berry",  "player",    "boss",      "enemies",
+    "eshots",    "pshots",     "banner",  "title",  "music",     "cues",      "rand"};
+
+TEST(TraceTool, EveryLineHasEveryKeyInTheContractsOrder) {
+    // Title, story, and into play with the fire key held so that shots are in flight.
+    const auto lines = rawTrace("- -\nkey:Space -\n- X 1400\n", -1, false);
+    ASSERT_EQ(lines.size(), 1403u);
+    for (std::size_t i = 0; i < lines.size(); i += 100)
+        ASSERT_EQ(keysOf(lines[i]), kKeys) << "line " << i;
+    ASSERT_EQ(keysOf(lines.back()), kKeys);
+}
+
+TEST(TraceTool, DrawsComeLastWhenAskedFor) {
+    auto expected = kKeys;
+    expected.push_back("draws");
+    const auto lines = rawTrace("- -\nkey:Space -\n- - 3\n", -1, true);
+    ASSERT_EQ(lines.size(), 6u);
+    for (const auto& line : lines)
+        EXPECT_EQ(keysOf(line), expected);
+    // The first frame draws the title picture, a story frame starts with the clear.
+    EXPECT_EQ(ordered::parse(lines[0])["draws"], ordered::array());
+    EXPECT_EQ(ordered::parse(lines[1])["draws"],
+              ordered::parse(R"([["sprite","images/title.png",0,0]])"));
+    const ordered story = ordered::parse(lines[5]);
+    EXPECT_EQ(story["draws"][0], ordered::parse(R"(["clear"])"));
+    EXPECT_EQ(story["draws"][1], ordered::parse(R"(["sprite","images/back01.png",637,120])"));
+    EXPECT_EQ(story["draws"][2], ordered::parse(R"(["sprite","images/back01.png",-3,120])"));
+}
+
+TEST(TraceTool, ValuesHaveTheShapesOfTheContract) {
+    const TraceRun run = runScript("- -\nkey:Space -\n- X 1400\n");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json& l = run.lines.back();
+    EXPECT_EQ(l["f"], 1402);
+    EXPECT_EQ(l["open"], 1);
+    EXPECT_EQ(l["event"], "-");
+    EXPECT_EQ(l["berry"].size(), 3u);
+    EXPECT_EQ(l["player"].size(), 5u);
+    EXPECT_EQ(l["boss"].size(), 5u);
+    ASSERT_EQ(l["enemies"].size(), 6u);
+    for (const auto& e : l["enemies"])
+        EXPECT_EQ(e.size(), 5u);
+    ASSERT_EQ(l["eshots"].size(), 6u);
+    for (const auto& s : l["eshots"])
+        EXPECT_EQ(s.size(), 5u);
+    ASSERT_FALSE(l["pshots"].empty());
+    int previous = -1;
+    for (const auto& s : l["pshots"]) {
+        ASSERT_EQ(s.size(), 5u);
+        EXPECT_GT(s[0].get<int>(), previous); // ascending index
+        previous = s[0].get<int>();
+    }
+    EXPECT_EQ(l["banner"].size(), 6u);
+    EXPECT_EQ(l["music"].size(), 4u);
+    EXPECT_TRUE(l["cues"].is_array());
+    EXPECT_TRUE(l["rand"].is_number_integer());
+}
+
+TEST(TraceTool, LineZeroAndTheFirstFrame) {
+    const TraceRun run = runScript("- -\n");
+    ASSERT_EQ(run.lines.size(), 2u);
+    const nlohmann::json& zero = run.lines[0];
+    EXPECT_EQ(zero["f"], 0);
+    EXPECT_EQ(zero["open"], 1);
+    EXPECT_EQ(zero["event"], "-");
+    EXPECT_EQ(zero["gs"], 2);
+    EXPECT_EQ(zero["rand"], 2);
+    EXPECT_EQ(static_cast<float>(zero["player"][4].get<double>()), 1.55f);
+    const nlohmann::json& first = run.lines[1];
+    EXPECT_EQ(first["f"], 1);
+    EXPECT_EQ(first["gs"], 0);
+    EXPECT_EQ(first["rand"], 0);
+    EXPECT_EQ(first["cues"], nlohmann::json::parse(R"(["music-buffer:sound/poppy.wav",
+        "music-loop:1", "music-volume:40", "music-play"])"));
+    EXPECT_EQ(first["music"], nlohmann::json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
+    EXPECT_EQ(first["player"], nlohmann::json::parse("[40, 128, 1, 0, 1.6]"));
+    EXPECT_EQ(static_cast<float>(first["player"][4].get<double>()), 1.6f);
+    EXPECT_EQ(first["title"],
+              "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.");
+}
+
+TEST(TraceTool, FloatsAreTheStoredValues) {
+    // Play for a while with enemies entering, aiming and flying; compare with the game.
+    std::string script = "- -\nkey:Space -\n- X 1300\n- XU 40\n- XR 200\n";
+    const TraceRun run = runScript(script);
+    ASSERT_EQ(run.status, 0);
+    TestGame t;
+    t.frame();
+    t.frame(keyPress(Key::Space));
+    t.frames(1300, HeldKeys{true});
+    t.frames(40, HeldKeys{true, true});
+    t.frames(200, HeldKeys{true, false, false, false, true});
+    const Game& g = t.g();
+    const nlohmann::json& l = run.lines.back();
+    ASSERT_EQ(l["f"], 1542);
+    auto f32 = [](const nlohmann::json& v) { return static_cast<float>(v.get<double>()); };
+    EXPECT_EQ(f32(l["player"][0]), g.player.x);
+    EXPECT_EQ(f32(l["player"][1]), g.player.y);
+    for (int j = 0; j < kEnemies; ++j) {
+        EXPECT_EQ(f32(l["enemies"][j][0]), g.enemies[j].x) << "enemy " << j;
+        EXPECT_EQ(f32(l["enemies"][j][1]), g.enemies[j].y) << "enemy " << j;
+        EXPECT_EQ(f32(l["eshots"][j][0]), g.enemyShots[j].x) << "enemy shot " << j;
+        EXPECT_EQ(f32(l["eshots"][j][1]), g.enemyShots[j].y) << "enemy shot " << j;
+        EXPECT_EQ(f32(l["eshots"][j][2]), g.enemyShots[j].vx) << "enemy shot " << j;
+        EXPECT_EQ(f32(l["eshots"][j][3]), g.enemyShots[j].vy) << "enemy shot " << j;
+    }
+    EXPECT_EQ(l["score"], g.score);
+}
+
+TEST(TraceTool, AnEventTheStateIgnoresIsStillShown) {
+    const TraceRun run = runScript("- -\nkey:Space -\n- - 5\nkey:Space -\n");
+    const nlohmann::json& l = run.lines.back();
+    EXPECT_EQ(l["event"], "key:Space");
+    EXPECT_EQ(l["gs"], Story);
+    EXPECT_EQ(l["fc"], 6);
+}
+
+// A script line that does not parse: exit status 2 and one line naming the line.
+struct BadScript {
+    const char* name;
+    const char* script;
+    int line;
+};
+
+class MalformedScript : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(MalformedScript, ExitsWithStatus2NamingTheLine) {
+    const TraceRun run = runScript(GetParam().script);
+    EXPECT_EQ(run.status, 2);
+    const std::string& err = run.errors;
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err; // one line
+    EXPECT_NE(err.find("line " + std::to_string(GetParam().line)), std::string::npos) << err;
+}
+
+std::string badName(const ::testing::TestParamInfo<BadScript>& p) {
+    return p.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TraceTool, MalformedScript,
+    ::testing::Values(
+        BadScript{"UnknownKey", "key:Foo -\n", 1},
+        BadScript{"UnknownEvent", "- -\nclose,bogus -\n", 2},
+        BadScript{"UnknownHeldKey", "- - 2\n- Q\n", 2}, BadScript{"LowerCaseHeldKey", "- x\n", 1},
+        BadScript{"ZeroCount", "- -\n# a comment\n\n- - 0\n", 4},
+        BadScript{"NegativeCount", "- - -3\n", 1}, BadScript{"FractionalCount", "- - 2.5\n", 1},
+        BadScript{"ExtraToken", "- - 3 x\n", 1}, BadScript{"MissingHeld", "-\n", 1},
+        BadScript{"TrailingComma", "key:Space, -\n", 1}, BadScript{"LeadingComma", ",key:P -\n", 1},
+        BadScript{"AfterManyFrames", "- - 50\n- -\n- - 7 7\n", 3}),
+    badName);
+
+TEST(TraceTool, FramesBeforeABadLineAreStillPrinted) {
+    const TraceRun run = runScript("- - 3\nnonsense here\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.lines.size(), 4u);
+}
+
+TEST(TraceTool, CommentsAndEmptyLinesAreSkipped) {
+    const TraceRun run = runScript("# title\n\n- -\n   # indented\n- - 2\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines.size(), 4u);
+}
+
+TEST(TraceTool, TheRunEndsAtTheEndOfInputOrInTheFrameThatCloses) {
+    EXPECT_EQ(runScript("- - 5\n").lines.size(), 6u);
+    const TraceRun closed = runScript("- - 3\nclose -\n- - 10\n");
+    ASSERT_EQ(closed.lines.size(), 5u);
+    EXPECT_EQ(closed.lines[4]["open"], 0);
+    EXPECT_EQ(closed.lines[4]["event"], "close");
+    EXPECT_EQ(closed.lines[3]["open"], 1);
+    // Escape closes too, even with frames to go.
+    const TraceRun escaped = runScript("- -\nkey:Escape -\n", 50);
+    ASSERT_EQ(escaped.lines.size(), 3u);
+    EXPECT_EQ(escaped.lines[2]["open"], 0);
+}
+
+TEST(TraceTool, FramesPastTheScriptRunWithoutInput) {
+    const TraceRun run = runScript("key:Space - 2\n", 6);
+    ASSERT_EQ(run.lines.size(), 7u);
+    EXPECT_EQ(run.lines[1]["gs"], Title);
+    EXPECT_EQ(run.lines[2]["gs"], Story);
+    for (int f = 3; f <= 6; ++f)
+        EXPECT_EQ(run.lines[f]["event"], "-") << "frame " << f;
+    // A script longer than --frames stops at N.
+    EXPECT_EQ(runScript("- - 500\n", 10).lines.size(), 11u);
+}
+
+// The real binary, spawned with its input and output on pipes.
+TEST(TraceBinary, RunsInLockStepOverPipes) {
+    TracePipe trace({});
+    ASSERT_TRUE(trace.started());
+    std::string line;
+    // Line 0 comes before any input is written.
+    ASSERT_TRUE(trace.readLine(line));
+    EXPECT_EQ(nlohmann::json::parse(line)["f"], 0);
+
+    ASSERT_TRUE(trace.write("- -\n"));
+    ASSERT_TRUE(trace.readLine(line));
+    nlohmann::json l = nlohmann::json::parse(line);
+    EXPECT_EQ(l["f"], 1);
+    EXPECT_EQ(l["gs"], Title);
+
+    ASSERT_TRUE(trace.write("key:Space -\n"));
+    ASSERT_TRUE(trace.readLine(line));
+    l = nlohmann::json::parse(line);
+    EXPECT_EQ(l["f"], 2);
+    EXPECT_EQ(l["gs"], Story);
+    EXPECT_EQ(l["event"], "key:Space");
+
+    ASSERT_TRUE(trace.write("- - 3\n"));
+    for (int f = 3; f <= 5; ++f) {
+        ASSERT_TRUE(trace.readLine(line));
+        EXPECT_EQ(nlohmann::json::parse(line)["f"], f);
+    }
+
+    ASSERT_TRUE(trace.write("close -\n"));
+    ASSERT_TRUE(trace.readLine(line));
+    l = nlohmann::json::parse(line);
+    EXPECT_EQ(l["f"], 6);
+    EXPECT_EQ(l["open"], 0);
+    EXPECT_FALSE(trace.readLine(line)); // the run has ended
+    EXPECT_EQ(trace.wait(), 0);
+}
+
+TEST(TraceBinary, OneHundredFramesPrint101Lines) {
+    TracePipe trace({"--frames", "100"});
+    ASSERT_TRUE(trace.started());
+    trace.closeInput();
+    std::vector<nlohmann::json> lines;
+    for (std::string line; trace.readLine(line);)
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 101u);
+    for (int f = 0; f <= 100; ++f)
+        ASSERT_EQ(lines[f]["f"], f);
+    EXPECT_EQ(lines[100]["gs"], Title);
+    EXPECT_EQ(lines[100]["fc"], 99);
+    EXPECT_EQ(trace.wait(), 0);
+}
+
+TEST(TraceBinary, ReadsAScriptAndDrawsWithItsOptions) {
+    TracePipe trace({"--draws", "--frames", "2", "-"});
+    ASSERT_TRUE(trace.write("key:Space - 5\n"));
+    trace.closeInput();
+    std::vector<nlohmann::json> lines;
+    for (std::string line; trace.readLine(line);)
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[2].contains("draws"));
+    EXPECT_EQ(lines[2]["gs"], Story);
+    EXPECT_EQ(trace.wait(), 0);
+}
+
+struct BadCommand {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadCommand> {};
+
+TEST_P(BadCommandLine, ExitsWithStatus2AndOneLineOnStandardError) {
+    TracePipe trace(GetParam().args);
+    ASSERT_TRUE(trace.started());
+    std::string line;
+    EXPECT_FALSE(trace.readLine(line)) << "printed: " << line;
+    EXPECT_EQ(trace.wait(), 2);
+    const std::string& err = trace.errors();
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+std::string commandName(const ::testing::TestParamInfo<BadCommand>& p) {
+    return p.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TraceBinary, BadCommandLine,
+                         ::testing::Values(BadCommand{"UnknownOption", {"--bogus"}},
+                                           BadCommand{"UnknownShortOption", {"-x"}},
+                                           BadCommand{"FramesWithoutNumber", {"--frames"}},
+                                           BadCommand{"FramesNotANumber", {"--frames", "ten"}},
+                                           BadCommand{"MissingScriptFile", {"no-such-script.txt"}}),
+                         commandName);
+
+TEST(TraceBinary, ABadScriptLineExitsWith2) {
+    TracePipe trace({});
+    ASSERT_TRUE(trace.write("- -\n- - many\n"));
+    trace.closeInput();
+    EXPECT_EQ(trace.wait(), 2);
+    EXPECT_NE(trace.errors().find("line 2"), std::string::npos) << trace.errors();
+}
+
+// A whole game is played by the autoplay player and its keys written down as a script;
+// the trace replays that script and the closing scene is followed line by line in it.
+class LineSink : public std::streambuf {
+  public:
+    template <class F> explicit LineSink(F f) : onLine_(std::move(f)) {}
+
+  protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        put(static_cast<char>(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            put(s[i]);
+        return n;
+    }
+
+  private:
+    void put(char c) {
+        if (c != '\n') {
+            line_ += c;
+            return;
+        }
+        onLine_(line_);
+        line_.clear();
+    }
+    std::function<void(const std::string&)> onLine_;
+    std::string line_;
+};
+
+std::string heldLetters(const HeldKeys& h) {
+    std::string s;
+    if (h.fire) s += 'X';
+    if (h.up) s += 'U';
+    if (h.down) s += 'D';
+    if (h.left) s += 'L';
+    if (h.right) s += 'R';
+    return s.empty() ? "-" : s;
+}
+
+struct RecordedGame {
+    std::string script;
+    long long endingFrom = 0; // the first frame in the closing scene
+    long long frames = 0;
+    int finalScore = -1;
+};
+
+// Plays from start-up until the closing scene has led back to the title screen.
+RecordedGame recordWholeGame() {
+    RecordedGame rec;
+    TestGame t;
+    std::string last;
+    long long repeat = 0;
+    auto flush = [&] {
+        if (repeat > 0) rec.script += last + " " + std::to_string(repeat) + "\n";
+        repeat = 0;
+    };
+    bool ending = false;
+    while (rec.frames < 200000) {
+        const AutoplayChoice c = autoplayChoose(t.g());
+        const std::string events = c.event.kind == EventKind::None ? "-" : "key:Space";
+        EXPECT_TRUE(c.event.kind == EventKind::None || c.event.isKeyPress(Key::Space));
+        const std::string line = events + " " + heldLetters(c.held);
+        if (line != last) flush();
+        last = line;
+        ++repeat;
+        runFrame(t.g(), t.m(), FrameInput{c.event, c.held});
+        ++rec.frames;
+        if (t.g().gameState == Ending && !ending) {
+            ending = true;
+            rec.endingFrom = rec.frames;
+        }
+        if (ending && t.g().gameState == Title) break;
+    }
+    flush();
+    rec.finalScore = t.g().score;
+    return rec;
+}
+
+TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
+    const RecordedGame rec = recordWholeGame();
+    ASSERT_GT(rec.endingFrom, 0) << "the autoplay player did not reach the closing scene";
+
+    struct Seen {
+        long long frame;
+        std::string text;
+        int mode;
+    };
+    std::vector<Seen> shown;
+    std::vector<nlohmann::json> ending; // every line from the closing scene on
+    long long lines = 0;
+    LineSink sink([&](const std::string& text) {
+        ++lines;
+        if (lines - 1 < rec.endingFrom) return; // line i is frame i
+        ending.push_back(nlohmann::json::parse(text));
+    });
+    std::ostream out(&sink);
+    std::istringstream in(rec.script);
+    std::ostringstream err;
+    TraceOptions options;
+    options.dataDir = dataDir();
+    ASSERT_EQ(runTrace(options, in, out, err), 0) << err.str();
+    ASSERT_EQ(lines, rec.frames + 1);
+
+    // 4300 frames of the closing scene, the reset frame (state 2) and the title.
+    ASSERT_EQ(ending.size(), 4302u);
+    for (int i = 0; i < 4300; ++i) {
+        const nlohmann::json& l = ending[i];
+        ASSERT_EQ(l["gs"], Ending) << "frame " << l["f"];
+        ASSERT_EQ(l["fc"], i) << "frame " << l["f"];
+        ASSERT_EQ(l["area"], 6);
+        ASSERT_EQ(l["event"], "-");
+        ASSERT_NE(l["gs"], Paused);
+        if (i > 0) {
+            ASSERT_GE(l["rand"].get<int>(), 4); // the heroes' four steps
+        }
+        const nlohmann::json& b = l["banner"];
+        if (i > 0 && b[3] == 1 && b[2] == 1) {
+            shown.push_back({i, b[0].get<std::string>(), b[1].get<int>()});
+        }
+    }
+    EXPECT_EQ(ending[0]["title"], "The atomie lands are safe again!");
+    EXPECT_EQ(ending[0]["enemyCount"], 4);
+    EXPECT_EQ(ending[0]["music"], nlohmann::json::parse(R"(["sound/whitefire.wav", 1, 40, 1])"));
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(ending[0]["enemies"][j][2], 1) << "hero " << j;
+        EXPECT_EQ(ending[4299]["enemies"][j][2], 0) << "hero " << j;
+    }
+
+    // The ending's lines at their frames, then the credits, then the thanks held.
+    const std::vector<std::pair<int, std::string>> rows = {
+        {20, "The barrier scroll was activated,..."},
+        {180, "creating a massive blanket of energy."},
+        {340, "The mages of the Firefly Clan..."},
+        {500, "worked together to lift the blanket..."},
+        {660, "overtop the entire atomie land."},
+        {820, "Ivette returned home, ..."},
+        {980, "to the Ladybug Clan's village."},
+        {1140, "Anisse is training with her daggers..."},
+        {1300, "at the Snow Fortress."},
+        {1460, "Othero left the clan village..."},
+        {1620, "to seek adventure elsewhere."},
+        {1780, "After this brambleward, all the atomies are safe."},
+        {1940, "The End"}};
+    // The score stays above every milestone window, so only the closing scene's texts show.
+    ASSERT_EQ(shown.size(), rows.size() + 2 + (4299 - 2620));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(shown[r].frame, rows[r].first);
+        EXPECT_EQ(shown[r].text, rows[r].second);
+        EXPECT_EQ(shown[r].mode, r < 11 ? Ticker : Centre);
+    }
+    EXPECT_EQ(shown[13].frame, 2100);
+    EXPECT_EQ(shown[13].text.rfind("Programming, Graphics, Sound:\n\n", 0), 0u);
+    EXPECT_EQ(shown[14].frame, 2360);
+    EXPECT_EQ(shown[14].text.rfind("Many Special Thanks To:\n*", 0), 0u);
+    for (std::size_t k = 15; k < shown.size(); ++k) {
+        ASSERT_EQ(shown[k].frame, static_cast<long long>(2621 + (k - 15)));
+        ASSERT_EQ(shown[k].text, "Thanks for Playing! <3");
+        ASSERT_EQ(shown[k].mode, Centre);
+    }
+    EXPECT_EQ(ending[4299]["banner"][4], 255);
+
+    // Frame 4300: the reset; the play-field frame of it already runs in state 2.
+    const nlohmann::json& reset = ending[4300];
+    EXPECT_EQ(reset["gs"], Restart);
+    EXPECT_EQ(reset["fc"], 0);
+    EXPECT_EQ(reset["area"], 1);
+    EXPECT_EQ(reset["score"], 0);
+    EXPECT_EQ(reset["lives"], 3);
+    EXPECT_EQ(reset["weapon"], 0);
+    EXPECT_EQ(reset["boss"][2], 0);
+    EXPECT_EQ(reset["player"][3], 0);
+    EXPECT_EQ(reset["banner"][0], " ");
+    EXPECT_EQ(reset["banner"][1], 0);
+    // Then the title, with Area 1 set up again.
+    const nlohmann::json& title = ending[4301];
+    EXPECT_EQ(title["gs"], Title);
+    EXPECT_EQ(title["area"], 1);
+    EXPECT_EQ(title["music"], nlohmann::json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
+    EXPECT_EQ(title["score"], rec.finalScore);
+}
+
+} // namespace
+} // namespace bw::test

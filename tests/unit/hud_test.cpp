@@ -1,0 +1,408 @@
+// The picture of a play-field frame and its head-up display: the draw order, the life
+// icons, the blinking after a hit, the score text, the score milestones and the scrolling
+// background.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "present/present.h"
+#include "test_game.h"
+
+namespace bw::test {
+namespace {
+
+struct Drawn {
+    DrawOp::Kind kind;
+    Pic pic;
+    std::string text;
+    float x, y;
+};
+
+bool operator==(const Drawn& a, const Drawn& b) {
+    return a.kind == b.kind && a.pic == b.pic && a.text == b.text && a.x == b.x && a.y == b.y;
+}
+
+void PrintTo(const Drawn& d, std::ostream* os) {
+    static const char* const kinds[] = {"clear", "sprite", "text"};
+    *os << "{" << kinds[static_cast<int>(d.kind)] << " " << picFile(d.pic) << " \"" << d.text
+        << "\" " << d.x << ", " << d.y << "}";
+}
+
+std::vector<Drawn> drawList(const Media& m) {
+    std::vector<Drawn> list;
+    for (int i = 0; i < m.drawCount; ++i) {
+        const DrawOp& d = m.draws[i];
+        list.push_back({d.kind, d.pic, d.string, d.x, d.y});
+    }
+    return list;
+}
+
+Drawn clear() {
+    return {DrawOp::Kind::Clear, Pic::None, "", 0, 0};
+}
+Drawn sprite(Pic pic, float x, float y) {
+    return {DrawOp::Kind::Sprite, pic, "", x, y};
+}
+Drawn text(const std::string& s, float x, float y) {
+    return {DrawOp::Kind::Text, Pic::None, s, x, y};
+}
+
+int countSprites(const Media& m, Pic pic) {
+    int n = 0;
+    for (int i = 0; i < m.drawCount; ++i)
+        n += m.draws[i].kind == DrawOp::Kind::Sprite && m.draws[i].pic == pic;
+    return n;
+}
+
+const char* const kArea1Title =
+    "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.";
+
+// Area 1 in play with one of everything on the field, placed so that nothing hits anything.
+class PlayFieldPicture : public ::testing::Test {
+  protected:
+    PlayFieldPicture() {
+        t.startStory();
+        Game& g = t.g();
+        g.gameState = Play;
+        g.frameCounter = 499;
+        g.lives = 2;
+        g.score = 1200;
+        g.strawberryPresent = true;
+        g.strawberryX = 300;
+        g.strawberryY = 10;
+        g.enemies[0].SetPosition(300, 50);
+        g.enemyShots[0].x = 350;
+        g.enemyShots[0].y = 200;
+        g.enemyShots[0].vx = -1;
+        g.enemyShots[0].vy = 0;
+        g.enemyShots[0].live = true;
+        g.enemies[1].SetPosition(400, 150);
+        g.boss.SetPosition(500, 0);
+        const struct {
+            int stream, slot;
+            float x;
+        } shots[] = {{1, 0, 100}, {4, 0, 120}, {0, 1, 140}};
+        for (const auto& s : shots) {
+            Projectile& p = g.playerShot(s.stream, s.slot);
+            p.x = s.x;
+            p.y = 300;
+            p.vx = 1;
+            p.vy = 0;
+            p.live = true;
+        }
+        g.banner.Show("READY?", Centre);
+    }
+    TestGame t;
+};
+
+TEST_F(PlayFieldPicture, IsDrawnBackToFront) {
+    t.frame();
+    const Game& g = t.g();
+    ASSERT_EQ(g.gameState, Play);
+    const float scroll = static_cast<float>(g.scrollOffset);
+    const std::vector<Drawn> expected = {
+        clear(),
+        sprite(Pic::Back01, scroll + 640, 120),
+        sprite(Pic::Back01, scroll, 120),
+        sprite(Pic::PowerUp, 300, 130),
+        sprite(Pic::MeanGreen, 295, 170), // enemy 0 after 2 + 3 px of flight
+        sprite(Pic::BadBolt, 349, 200),   // its shot, one step on
+        sprite(Pic::MeanGreen, 395, 270), // enemy 1; its shot is not live
+        sprite(Pic::PhBoss, 500 - 1.6f, 120),
+        sprite(Pic::Ivette, 40, 248),
+        sprite(Pic::Bolt, 101, 300), // slot 0 stream 1
+        sprite(Pic::Bolt, 121, 300), // slot 0 stream 4
+        sprite(Pic::Bolt, 141, 300), // slot 1 stream 0
+        text(kArea1Title, 6, 30),
+        text("Score: 1200", 400, 6),
+        sprite(Pic::IvyLivy, 6, 6),
+        sprite(Pic::IvyLivy, 22, 6),
+        text("READY?", 266, 240),
+    };
+    EXPECT_EQ(drawList(t.m()), expected);
+}
+
+TEST_F(PlayFieldPicture, TheEndingDrawsNeitherThePlayerNorHerShots) {
+    t.g().gameState = Ending;
+    t.g().frameCounter = 498; // frame 499: no line of the ending's timetable
+    t.frame();
+    const Media& m = t.m();
+    EXPECT_EQ(countSprites(m, Pic::Ivette), 0);
+    EXPECT_EQ(countSprites(m, Pic::Bolt), 0);
+    EXPECT_EQ(countSprites(m, Pic::MeanGreen), 2);
+    EXPECT_EQ(countSprites(m, Pic::BadBolt), 1);
+    EXPECT_EQ(countSprites(m, Pic::PhBoss), 1);
+    EXPECT_EQ(countSprites(m, Pic::IvyLivy), 2);
+    ASSERT_GE(m.drawCount, 5); // ... title, score, two life icons, banner
+    EXPECT_STREQ(m.draws[m.drawCount - 1].string, "READY?");
+    EXPECT_STREQ(m.draws[m.drawCount - 4].string, "Score: 1200");
+}
+
+TEST_F(PlayFieldPicture, AHiddenBannerAndDeadCreaturesAreNotDrawn) {
+    Game& g = t.g();
+    g.banner.visible = false;
+    g.enemies[0].alive = false;
+    g.enemyShots[0].live = false;
+    g.boss.alive = false;
+    g.enemyCount = 1; // enemy 1 is beyond the Area's count
+    g.gameState = WaveEnd;
+    g.strawberryPresent = false;
+    t.frame();
+    const Media& m = t.m();
+    EXPECT_EQ(countSprites(m, Pic::MeanGreen), 0);
+    EXPECT_EQ(countSprites(m, Pic::BadBolt), 0);
+    EXPECT_EQ(countSprites(m, Pic::PhBoss), 0);
+    EXPECT_EQ(countSprites(m, Pic::PowerUp), 0);
+    ASSERT_GE(m.drawCount, 1);
+    EXPECT_EQ(m.draws[m.drawCount - 1].kind, DrawOp::Kind::Sprite);
+    EXPECT_EQ(m.draws[m.drawCount - 1].pic, Pic::IvyLivy);
+}
+
+// Life icons drawn for a number of lives.
+struct Lives {
+    int lives;
+    std::vector<float> xs;
+};
+
+class LifeIcons : public ::testing::TestWithParam<Lives> {};
+
+TEST_P(LifeIcons, TheFirstLivesIconsAreDrawn) {
+    TestGame t;
+    t.startStory();
+    t.g().lives = GetParam().lives;
+    t.frame();
+    std::vector<float> xs;
+    for (int i = 0; i < t.m().drawCount; ++i) {
+        const DrawOp& d = t.m().draws[i];
+        if (d.kind == DrawOp::Kind::Sprite && d.pic == Pic::IvyLivy) {
+            xs.push_back(d.x);
+            EXPECT_EQ(d.y, 6.0f);
+        }
+    }
+    EXPECT_EQ(xs, GetParam().xs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, LifeIcons,
+                         ::testing::Values(Lives{0, {}}, Lives{-1, {}}, Lives{1, {6}},
+                                           Lives{3, {6, 22, 38}},
+                                           Lives{9, {6, 22, 38, 54, 70, 86, 102, 118, 134}}));
+
+// After a hit in frame 1000 the player character is drawn only in odd frames, up to and
+// including frame 1179.
+struct Blink {
+    int frame;
+    bool drawn;
+};
+
+class Blinking : public ::testing::TestWithParam<Blink> {};
+
+TEST_P(Blinking, AfterAHitThePlayerShowsInOddFramesFor180Frames) {
+    TestGame t;
+    t.startStory();
+    Game& g = t.g();
+    g.gameState = Play;
+    g.enemyCount = 0;
+    g.lastHitFrame = 1000;
+    g.frameCounter = GetParam().frame - 1;
+    t.frame();
+    ASSERT_EQ(g.frameCounter, GetParam().frame);
+    EXPECT_EQ(countSprites(t.m(), Pic::Ivette), GetParam().drawn ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, Blinking,
+                         ::testing::Values(Blink{1000, false}, Blink{1001, true},
+                                           Blink{1002, false}, Blink{1101, true},
+                                           Blink{1178, false}, Blink{1179, true}, Blink{1180, true},
+                                           Blink{1181, true}, Blink{1182, true}, Blink{999, true},
+                                           Blink{998, false}));
+
+// The score text shows the whole number, however long.
+struct ScoreCase {
+    int score;
+    const char* shown;
+};
+
+class ScoreText : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(ScoreText, ShowsTheWholeNumber) {
+    TestGame t;
+    t.startStory();
+    t.g().score = GetParam().score;
+    t.g().scoreText.color = Color{1, 2, 3, 4};
+    t.frame();
+    const Game& g = t.g();
+    EXPECT_STREQ(g.scoreText.string, GetParam().shown);
+    EXPECT_EQ(g.scoreText.color.r, 200);
+    EXPECT_EQ(g.scoreText.color.g, 240);
+    EXPECT_EQ(g.scoreText.color.b, 0);
+    EXPECT_EQ(g.scoreText.color.a, 255);
+    int found = 0;
+    for (int i = 0; i < t.m().drawCount; ++i) {
+        const DrawOp& d = t.m().draws[i];
+        if (d.kind == DrawOp::Kind::Text && std::string(d.string) == GetParam().shown) {
+            EXPECT_EQ(d.x, 400.0f);
+            EXPECT_EQ(d.y, 6.0f);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, ScoreText,
+                         ::testing::Values(ScoreCase{0, "Score: 0"},
+                                           ScoreCase{20400, "Score: 20400"},
+                                           ScoreCase{99999999, "Score: 99999999"},
+                                           ScoreCase{123456789, "Score: 123456789"},
+                                           ScoreCase{INT_MAX, "Score: 2147483647"},
+                                           ScoreCase{-5, "Score: -5"},
+                                           ScoreCase{INT_MIN, "Score: -2147483648"}));
+
+TEST(Hud, TheAreaTitleIsDrawnAtHalfScaleInTheGameFont) {
+    TestGame t;
+    t.startStory();
+    t.frame();
+    const Text& title = t.g().areaTitleText;
+    EXPECT_EQ(title.scale, 0.5f);
+    EXPECT_EQ(title.font, Font::Game);
+    EXPECT_EQ(title.x, 6.0f);
+    EXPECT_EQ(title.y, 30.0f);
+    EXPECT_STREQ(title.string, kArea1Title);
+}
+
+// The score milestones: each threshold and the 699 points after it.
+struct Milestone {
+    int threshold;
+    const char* text;
+};
+
+class Milestones : public ::testing::TestWithParam<Milestone> {
+  protected:
+    // The message shown for a score, or "" when none is.
+    std::string shownFor(int score) {
+        game->banner = Banner{};
+        game->score = score;
+        showScoreMilestones(*game);
+        if (!game->banner.visible) return "";
+        EXPECT_EQ(game->banner.mode, Flash);
+        return game->banner.text.string;
+    }
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+};
+
+TEST_P(Milestones, ShownFromTheThresholdForItsWindowOf700Points) {
+    const int t = GetParam().threshold;
+    EXPECT_EQ(shownFor(t - 1), "");
+    EXPECT_EQ(shownFor(t), GetParam().text);
+    EXPECT_EQ(shownFor(t + 350), GetParam().text);
+    EXPECT_EQ(shownFor(t + 699), GetParam().text);
+    EXPECT_EQ(shownFor(t + 700), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, Milestones,
+                         ::testing::Values(Milestone{20000, "20K!"}, Milestone{50000, "50K!"},
+                                           Milestone{100000, "100K!!"}, Milestone{150000, "150K!!"},
+                                           Milestone{200000, "200K!!"}, Milestone{250000, "250K!!"},
+                                           Milestone{500000, "500K!! AWESOME!"},
+                                           Milestone{750000, "750K!! AWESOME!"},
+                                           Milestone{1000000, "1 MILLION!!! RIGHTEOUS!"},
+                                           Milestone{1100000, "1100K!! OUTRAGEOUS!"},
+                                           Milestone{1150000, "1150K!! OUTRAGEOUS!"},
+                                           Milestone{1200000, "1200K!! OUTRAGEOUS!"},
+                                           Milestone{1250000, "1.25M!! OUTRAGEOUS!"},
+                                           Milestone{1500000, "1.5M!! OUTRAGEOUS!"},
+                                           Milestone{1750000, "1.75M!! OUTRAGEOUS!"},
+                                           Milestone{2000000, "TWO MILLION!!! RIGHTEOUS!"}));
+
+TEST(Hud, NoMilestoneForScoresBelowZeroOrBetweenWindows) {
+    auto game = std::make_unique<Game>();
+    for (const int score : {-1, -20000, INT_MIN, 0, 19999, 20700, 49999, 2000700, INT_MAX}) {
+        game->banner = Banner{};
+        game->score = score;
+        showScoreMilestones(*game);
+        EXPECT_FALSE(game->banner.visible) << "score " << score;
+    }
+}
+
+// Score milestones over frames of the story, with the score set as hits would leave it.
+class MilestoneFrames : public ::testing::Test {
+  protected:
+    MilestoneFrames() {
+        t.startStory();
+        t.frame();
+    }
+    void frameWithScore(int score) {
+        t.g().score = score;
+        t.frame();
+    }
+    TestGame t;
+};
+
+TEST_F(MilestoneFrames, AStepFrom19900To20400ShowsAndHolds20K) {
+    frameWithScore(19900);
+    EXPECT_FALSE(t.g().banner.visible);
+    frameWithScore(20400);
+    EXPECT_STREQ(t.g().banner.text.string, "20K!");
+    EXPECT_EQ(t.g().banner.mode, Flash);
+    EXPECT_EQ(t.g().banner.alpha, 255);
+    for (int i = 0; i < 100; ++i)
+        frameWithScore(20400);
+    EXPECT_EQ(t.g().banner.age, 1);
+    EXPECT_EQ(t.g().banner.alpha, 255);
+    // Out of the window the message fades like any Flash.
+    frameWithScore(20700);
+    EXPECT_EQ(t.g().banner.age, 2);
+    EXPECT_EQ(t.g().banner.alpha, 252);
+}
+
+TEST_F(MilestoneFrames, AJumpFrom19900To20800InOneFrameSkips20K) {
+    frameWithScore(19900);
+    frameWithScore(20800);
+    EXPECT_FALSE(t.g().banner.visible);
+    EXPECT_STRNE(t.g().banner.text.string, "20K!");
+}
+
+TEST_F(MilestoneFrames, AMilestoneReplacesTheStoryLineOfTheSameFrame) {
+    t.g().score = 20000;
+    t.frames(19); // frame 20: the story's first line, replaced in the same frame
+    EXPECT_EQ(t.g().frameCounter, 20);
+    EXPECT_STREQ(t.g().banner.text.string, "20K!");
+    EXPECT_EQ(t.g().banner.mode, Flash);
+}
+
+// The background: two copies of the picture sliding left one pixel a frame.
+TEST(Hud, TheBackgroundScrollsACycleOf641Frames) {
+    TestGame t;
+    t.startStory();
+    t.frames(640);
+    EXPECT_EQ(t.g().scrollOffset, -640);
+    EXPECT_EQ(t.g().backgroundA.x, 0.0f);
+    EXPECT_EQ(t.g().backgroundB.x, -640.0f);
+    t.frame();
+    EXPECT_EQ(t.g().scrollOffset, 0);
+    EXPECT_EQ(t.g().backgroundA.x, 640.0f);
+    EXPECT_EQ(t.g().backgroundB.x, 0.0f);
+    EXPECT_EQ(t.g().backgroundB.y, 120.0f);
+    t.frame();
+    EXPECT_EQ(t.g().scrollOffset, -1);
+}
+
+TEST(Hud, TheBackgroundStandsStillInTheBossFightAndAfterTheLastLife) {
+    TestGame t;
+    t.startStory();
+    t.frames(10);
+    t.g().gameState = BossFight;
+    t.frames(5);
+    EXPECT_EQ(t.g().scrollOffset, -10);
+    EXPECT_EQ(t.g().backgroundB.x, -10.0f);
+
+    t.g().gameState = Story;
+    t.g().player.alive = false;
+    t.frames(5);
+    EXPECT_EQ(t.g().scrollOffset, -10);
+}
+
+} // namespace
+} // namespace bw::test
