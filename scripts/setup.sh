@@ -6,7 +6,7 @@ BW_PACKAGES=(
     # building the game, the data pack and the tests
     build-essential cmake pkg-config
     libsfml-dev libopenal-dev libx11-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev nlohmann-json3-dev
     fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
