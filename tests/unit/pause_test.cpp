@@ -129,6 +129,21 @@ TEST(Pause, PDoesNothingOnTheTitleScreen) {
     EXPECT_EQ(t.g().gameState, Title);
 }
 
+// The story switches to Play before the controls run: P in that very frame stores Play,
+// not the Story the frame began in.
+TEST(Pause, PInTheFrameTheStoryEndsResumesIntoPlay) {
+    PlayGame t(1, 1299);
+    Game& g = t.g();
+    g.gameState = Story;
+    g.previousState = Story;
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.frameCounter, 1300);
+    EXPECT_EQ(g.gameState, Paused);
+    EXPECT_EQ(g.previousState, Play);
+    t.frame(keyPress(Key::P));
+    EXPECT_EQ(g.gameState, Play);
+}
+
 // ---- P and the boss's approach -----------------------------------------------------
 
 struct ApproachCase {

@@ -122,6 +122,27 @@ TEST(Strawberry, OneOutBlocksTheNextSpawn) {
     EXPECT_EQ(g.random.draws, 0);
 }
 
+// Taken or removed in a frame that is a multiple of 2100, it does not spawn again in that
+// frame: the spawn only comes in a frame that began without a strawberry.
+TEST(Strawberry, NoRespawnInTheFrameItGoes) {
+    for (bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        BerryGame t;
+        Game& g = t.g();
+        g.frameCounter = 6300;
+        g.gameState = BossFight;
+        if (taken) {
+            g.player.x = 200;
+            g.player.y = 100;
+        }
+        g.random.draws = 0;
+        t.update();
+        EXPECT_FALSE(g.strawberryPresent);
+        EXPECT_EQ(g.random.draws, 0);
+        EXPECT_EQ(g.weaponLevel, taken ? 1 : 0);
+    }
+}
+
 // ---- Pickup box --------------------------------------------------------------------
 
 struct BoxCase {
