@@ -1,0 +1,162 @@
+// Figures for the SFML media layer, run on a display (./bench starts Xvfb, where OpenGL is
+// Mesa's software renderer) with the data folder as the working directory:
+//   - opening the window (with its OpenGL context, fonts and sounds) and the game's start-up;
+//   - Area loads: the first load of each Area's pictures (files read, textures uploaded) and
+//     repeat loads when every texture is already there;
+//   - one drawn frame in the heaviest state: runFrame, then the present, then glFinish so
+//     that the software renderer's work is counted in full; no frame limit, no vsync.
+//   - the same frame without the player shots, for comparison.
+// Prints one figure a line, "name value...", times in milliseconds.
+//
+// Usage: brambleward_draw_bench [FRAMES]   (drawn frames to time, 600 by default)
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heavy_state.h"
+#include "media/sfml_media.h"
+#include "shell/game.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Nearest-rank percentile of sorted samples.
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    auto rank = static_cast<std::size_t>(p / 100.0 * static_cast<double>(sorted.size()) + 0.999999);
+    rank = std::clamp<std::size_t>(rank, 1, sorted.size());
+    return sorted[rank - 1];
+}
+
+// "name median p25 p75 p99 max min count"
+void printSummary(const char* name, std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    std::printf("%s %.4f %.4f %.4f %.4f %.4f %.4f %zu\n", name, percentile(samples, 50),
+                percentile(samples, 25), percentile(samples, 75), percentile(samples, 99),
+                samples.empty() ? 0.0 : samples.back(), samples.empty() ? 0.0 : samples.front(),
+                samples.size());
+}
+
+void drainEvents(bw::Media& media) {
+    bw::Event event;
+    while (bw::mediaPollEvent(media, event)) {
+    }
+}
+
+// Loads Area `area` the way the game does after an Area is cleared; returns the time taken.
+double timeAreaLoad(bw::Game& game, bw::Media& media, int area) {
+    game.gameState = bw::AreaCleared;
+    game.areaNumber = area - 1;
+    const auto start = Clock::now();
+    bw::runFrame(game, media, {});
+    return msSince(start);
+}
+
+int liveShots(const bw::Game& game) {
+    return static_cast<int>(std::count_if(game.playerShots.begin(), game.playerShots.end(),
+                                          [](const bw::Projectile& p) { return p.live; }));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(100, std::atoi(argv[1])) : 600;
+
+    auto start = Clock::now();
+    std::string error;
+    bw::MediaPtr media = bw::openSfmlMedia(error);
+    if (!media) {
+        std::fprintf(stderr, "brambleward_draw_bench: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("open_window_ms %.3f\n", msSince(start));
+    std::printf("renderer %s | %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+
+    auto game = std::make_unique<bw::Game>();
+    start = Clock::now();
+    bw::startUp(*game, *media);
+    std::printf("start_up_ms %.3f\n", msSince(start));
+
+    // First loads: every picture of an Area is read and uploaded the first time it is needed.
+    // Area 1 comes with the game's first frame, as in the game.
+    start = Clock::now();
+    bw::runFrame(*game, *media, {});
+    std::printf("first_load_area 1 %.3f\n", msSince(start));
+    for (int area = 2; area <= 5; ++area)
+        std::printf("first_load_area %d %.3f\n", area, timeAreaLoad(*game, *media, area));
+
+    // Repeat loads: every texture is there; the records only take their pictures again.
+    std::vector<double> repeat;
+    for (int round = 0; round < 20; ++round)
+        for (int area = 1; area <= 5; ++area)
+            repeat.push_back(timeAreaLoad(*game, *media, area));
+    printSummary("repeat_load_ms", repeat);
+
+    // The heaviest state, in Area 4 (six enemies), firing. The state is put back every 100
+    // frames, outside the timing, before any shot reaches a target.
+    timeAreaLoad(*game, *media, 4);
+    bw::FrameInput input{};
+    input.held.fire = true;
+    std::vector<double> frame;
+    std::vector<double> logic;
+    std::vector<double> present;
+    int fewestShots = bw::kPlayerShots;
+    const int warmUp = 30;
+    for (int i = -warmUp; i < frames; ++i) {
+        if ((i + warmUp) % 100 == 0) bw::bench::makeHeaviestState(*game);
+        drainEvents(*media);
+        fewestShots = std::min(fewestShots, liveShots(*game));
+        const auto t0 = Clock::now();
+        bw::runFrame(*game, *media, input);
+        const auto t1 = Clock::now();
+        bw::mediaPresent(*media);
+        glFinish();
+        const auto t2 = Clock::now();
+        if (i < 0) continue;
+        frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        logic.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        present.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    std::printf("heaviest_state live_shots>=%d enemies=%d boss=%d state=%d\n", fewestShots,
+                game->enemyCount, game->boss.alive ? 1 : 0, game->gameState);
+    printSummary("frame_ms", frame);
+    printSummary("frame_run_ms", logic);
+    printSummary("frame_present_ms", present);
+
+    // The same field without a single player shot: what the 640 shot sprites cost at most, and
+    // so the most that batching them into one draw could save.
+    input.held.fire = false;
+    std::vector<double> bare;
+    for (int i = -warmUp; i < frames / 2; ++i) {
+        if ((i + warmUp) % 100 == 0) {
+            bw::bench::makeHeaviestState(*game);
+            for (auto& shot : game->playerShots)
+                shot.live = false;
+        }
+        drainEvents(*media);
+        const auto t0 = Clock::now();
+        bw::runFrame(*game, *media, input);
+        bw::mediaPresent(*media);
+        glFinish();
+        if (i >= 0) bare.push_back(msSince(t0));
+    }
+    printSummary("frame_no_shots_ms", bare);
+
+    bw::shutDown(*game, *media);
+    bw::mediaCloseWindow(*media);
+    game.reset();
+    media.reset();
+    return 0;
+}
