@@ -4,8 +4,10 @@
 //
 // Three environment variables exist for measuring the game, and change nothing without
 // them:
-//   BRAMBLEWARD_PACING_LOG=<file>  writes the time of every present (steady clock, ns), one
-//                                  a line;
+//   BRAMBLEWARD_PACING_LOG=<file>  writes, for every frame, the time its present returned and
+//                                  the time its wait for the deadline ended (steady clock,
+//                                  ns), one frame a line; with SFML's limiter the wait lies
+//                                  inside the present and the two are the same;
 //   BRAMBLEWARD_LIMITER=sfml       paces with SFML's own frame-rate limit instead of ours;
 //   BRAMBLEWARD_QUIT_AFTER=<n>     closes the game after n frames, as Escape would.
 #include <chrono>
@@ -78,12 +80,13 @@ class PacingLog {
     PacingLog(const PacingLog&) = delete;
     PacingLog& operator=(const PacingLog&) = delete;
 
-    void presented() {
-        if (!file_) return;
-        const auto ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
-        std::fprintf(file_, "%lld\n", static_cast<long long>(ns));
+    static long long nowNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count();
+    }
+    bool enabled() const { return file_ != nullptr; }
+    void frame(long long presentedNs, long long pacedNs) {
+        if (file_) std::fprintf(file_, "%lld %lld\n", presentedNs, pacedNs);
     }
 
   private:
@@ -143,9 +146,12 @@ int main(int argc, char**) {
         input.held = bw::mediaHeldKeys(*media);
         bw::runFrame(*game, *media, input);
         bw::mediaPresent(*media);
-        pacingLog.presented();
+        const long long presentedNs = pacingLog.enabled() ? PacingLog::nowNs() : 0;
         if (quitAfter > 0 && ++frames >= quitAfter) game->windowOpen = false;
-        if (!libraryLimiter && game->windowOpen) limiter.waitForDeadline();
+        if (!libraryLimiter) limiter.waitForDeadline();
+        if (pacingLog.enabled()) {
+            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : PacingLog::nowNs());
+        }
     }
 
     bw::shutDown(*game, *media); // stops the music
