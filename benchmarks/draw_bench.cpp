@@ -89,12 +89,16 @@ int main(int argc, char** argv) {
     bw::startUp(*game, *media);
     std::printf("start_up_ms %.3f\n", msSince(start));
 
-    // First loads: every picture of an Area is read and uploaded the first time it is needed.
-    // Area 1 comes with the game's first frame, as in the game.
+    // The very first draw and present make the software renderer set up its drawing code,
+    // which would otherwise be counted against Area 1's load: the title picture is drawn
+    // and presented once on its own, as the game's first frame does before loading Area 1.
     start = Clock::now();
-    bw::runFrame(*game, *media, {});
-    std::printf("first_load_area 1 %.3f\n", msSince(start));
-    for (int area = 2; area <= 5; ++area)
+    bw::mediaDrawSprite(*media, game->titleSprite);
+    bw::mediaPresent(*media);
+    std::printf("first_present_ms %.3f\n", msSince(start));
+
+    // First loads: every picture of an Area is read and uploaded the first time it is needed.
+    for (int area = 1; area <= 5; ++area)
         std::printf("first_load_area %d %.3f\n", area, timeAreaLoad(*game, *media, area));
 
     // Repeat loads: every texture is there; the records only take their pictures again.

@@ -17,33 +17,43 @@ constexpr StoryLine kArea1Story[] = {
     {1140, "GO!!", Centre},
 };
 
-constexpr const char* kAreaLines[4][4] = {
-    {"Anisse heard the news from Ivette", "She approached the Snow Fortress...",
-     "to defend the hills from the animals.", "Anisse had promised to protect it."},
-    {"Othero is the hero of his clan.", "Nothing would stand in his way.",
-     "A magical key would open the gate", "To the Fortress in Illusive Village."},
-    {"The mermaid clan is trapped!", "Illusive Village was taken...",
-     "by a gnome with a wicked heart.", "His name is Pendleton."},
-    {"Finally, the mermaid clan is free.", "But to end the problem, ...", "Undine must activate...",
-     "the secret atomie barrier scroll."},
+// Areas 2 to 5 share one timetable: four lines of their own, then "READY?" and "GO!!".
+constexpr StoryLine laterLine(int i, const char* text) {
+    return {20 + 160 * i, text, Ticker};
+}
+
+constexpr StoryLine kLaterStories[4][6] = {
+    {laterLine(0, "Anisse heard the news from Ivette"),
+     laterLine(1, "She approached the Snow Fortress..."),
+     laterLine(2, "to defend the hills from the animals."),
+     laterLine(3, "Anisse had promised to protect it."),
+     {660, "READY?", Centre},
+     {820, "GO!!", Centre}},
+    {laterLine(0, "Othero is the hero of his clan."),
+     laterLine(1, "Nothing would stand in his way."),
+     laterLine(2, "A magical key would open the gate"),
+     laterLine(3, "To the Fortress in Illusive Village."),
+     {660, "READY?", Centre},
+     {820, "GO!!", Centre}},
+    {laterLine(0, "The mermaid clan is trapped!"),
+     laterLine(1, "Illusive Village was taken..."),
+     laterLine(2, "by a gnome with a wicked heart."),
+     laterLine(3, "His name is Pendleton."),
+     {660, "READY?", Centre},
+     {820, "GO!!", Centre}},
+    {laterLine(0, "Finally, the mermaid clan is free."),
+     laterLine(1, "But to end the problem, ..."),
+     laterLine(2, "Undine must activate..."),
+     laterLine(3, "the secret atomie barrier scroll."),
+     {660, "READY?", Centre},
+     {820, "GO!!", Centre}},
 };
 
 } // namespace
 
 StoryTimetable storyTimetable(int areaNumber) {
-    static StoryLine later[4][6];
-    static bool built = false;
-    if (!built) {
-        for (int a = 0; a < 4; ++a) {
-            for (int i = 0; i < 4; ++i)
-                later[a][i] = {20 + 160 * i, kAreaLines[a][i], Ticker};
-            later[a][4] = {660, "READY?", Centre};
-            later[a][5] = {820, "GO!!", Centre};
-        }
-        built = true;
-    }
     if (areaNumber == 1) return {kArea1Story, 8, 1300};
-    if (areaNumber >= 2 && areaNumber <= 5) return {later[areaNumber - 2], 6, 980};
+    if (areaNumber >= 2 && areaNumber <= 5) return {kLaterStories[areaNumber - 2], 6, 980};
     return {nullptr, 0, -1};
 }
 

@@ -93,7 +93,12 @@ struct Media {
     std::array<sf::Texture, kPics> textures{};
     std::array<Size, kPics> sizes{};
     std::array<bool, kPics> loaded{};
-    sf::Sprite sprite; // reused by every sprite draw
+    // Sprites drawn one after another with the same picture (the player's shots, the life
+    // icons) are gathered into one batch of quads and drawn together when the picture
+    // changes or anything else is drawn, so the order on screen is the order of the calls.
+    // The array keeps its room from frame to frame.
+    sf::VertexArray batch{sf::Quads};
+    int batchPic = -1;
 
     std::array<TextSlot, kTextSlots> texts{};
     std::array<WidthSlot, kWidthSlots> widths{};
@@ -219,20 +224,44 @@ Size mediaLoadPicture(Media& media, Pic pic) {
     return media.sizes[i];
 }
 
+namespace {
+
+// Draws the sprites gathered so far.
+void flushBatch(Media& media) {
+    if (media.batch.getVertexCount() == 0) return;
+    sf::RenderStates states;
+    states.texture = &media.textures[media.batchPic];
+    media.window.draw(media.batch, states);
+    media.batch.clear();
+}
+
+} // namespace
+
 void mediaClear(Media& media, Color color) {
+    flushBatch(media);
     media.window.clear(toSf(color));
 }
 
 void mediaDrawSprite(Media& media, const Sprite& sprite) {
     const auto i = static_cast<int>(sprite.pic);
     if (sprite.pic == Pic::None || i >= kPics || sprite.rectW <= 0 || sprite.rectH <= 0) return;
-    media.sprite.setTexture(media.textures[i], false);
-    media.sprite.setTextureRect(sf::IntRect(0, 0, sprite.rectW, sprite.rectH));
-    media.sprite.setPosition(sprite.x, sprite.y);
-    media.window.draw(media.sprite);
+    if (i != media.batchPic) {
+        flushBatch(media);
+        media.batchPic = i;
+    }
+    const float left = sprite.x;
+    const float top = sprite.y;
+    const auto w = static_cast<float>(sprite.rectW);
+    const auto h = static_cast<float>(sprite.rectH);
+    const sf::Color white = sf::Color::White;
+    media.batch.append(sf::Vertex({left, top}, white, {0, 0}));
+    media.batch.append(sf::Vertex({left + w, top}, white, {w, 0}));
+    media.batch.append(sf::Vertex({left + w, top + h}, white, {w, h}));
+    media.batch.append(sf::Vertex({left, top + h}, white, {0, h}));
 }
 
 void mediaDrawText(Media& media, const Text& text) {
+    flushBatch(media);
     const sf::Font* font = media.font(text.font);
     if (!font || !text.string) return;
     TextSlot& slot = slotFor(media, text);
@@ -363,6 +392,7 @@ HeldKeys mediaHeldKeys(Media&) {
 }
 
 void mediaPresent(Media& media) {
+    flushBatch(media);
     media.window.display();
 }
 
