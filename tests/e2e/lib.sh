@@ -144,6 +144,27 @@ e2e_colour_share() {
         -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:mean]' info:
 }
 
+# The share (0..1) of a sprite picture's opaque pixels that a screenshot shows differently
+# when the sprite is laid with its top-left corner at (X, Y): near 0 where the game drew that
+# sprite there (shots or text drawn over it add a little), large where it did not. Only the
+# part of the sprite inside the screenshot counts.
+e2e_sprite_mismatch() {
+    local picture=$1 sprite=$2 x=$3 y=$4 size width height differing opaque
+    size=$(identify -format '%w %h' "$sprite")
+    width=${size% *}
+    height=${size#* }
+    ((x + width <= 640)) || width=$((640 - x))
+    ((y + height <= 480)) || height=$((480 - y))
+    convert "$sprite" -crop "${width}x${height}+0+0" +repage "$E2E_TMP/sprite.png"
+    convert "$picture" -crop "${width}x${height}+$x+$y" +repage "$E2E_TMP/place.png"
+    # The sprite laid over the screenshot changes it only where the sprite is not drawn.
+    convert "$E2E_TMP/place.png" "$E2E_TMP/sprite.png" -compose over -composite "$E2E_TMP/laid.png"
+    differing=$(compare -metric AE -fuzz 8% "$E2E_TMP/place.png" "$E2E_TMP/laid.png" null: 2>&1 |
+        awk '{ print $1 }') || true
+    opaque=$(convert "$E2E_TMP/sprite.png" -alpha extract -threshold 50% -format '%[fx:mean*w*h]' info:)
+    awk -v d="$differing" -v o="$opaque" 'BEGIN { printf "%.3f", (o > 0 ? d / o : 1) }'
+}
+
 # Succeeds when the decimal number $1 is greater than $2.
 e2e_greater() {
     awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'

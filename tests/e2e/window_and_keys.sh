@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game in a real window: it opens at 640 x 480 titled "Brambleward" and shows the
 # title picture; a real Space key press starts the story (the play field with the score in
-# its yellow-green); a real Escape key press quits with exit status 0.
+# its yellow-green, the Area title, and the first story line running in); a real Escape key
+# press quits with exit status 0.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 [[ -f "$E2E_DATA/images/title.png" ]] || e2e_fail "the data pack has no images/title.png"
@@ -32,9 +33,30 @@ e2e_greater "$score_share" 0.02 ||
     e2e_fail "no score text after Space (share of its colour in its place: $score_share)"
 difference=$(compare -metric RMSE "$title" "$story" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
 e2e_greater "$difference" 0.02 || e2e_fail "the screen did not change after Space (RMSE $difference)"
+# The Area title, "Area 1 - Forest Gate" and the line below it, in white at (6, 30), half size.
+area_title_share=$(e2e_colour_share "$story" 400x40+0+28 white)
+e2e_greater "$area_title_share" 0.03 ||
+    e2e_fail "no Area title at (6, 30) after Space (share of white in its place: $area_title_share)"
+# The first story line ("Ivette awoke like any other day", from frame 20) runs in from the right
+# edge along row 240, in white fading as it goes: bright pixels in the right part of its rows,
+# where Area 1's background has none. Should the game still be short of frame 20 at the first
+# screenshot, a few more are taken.
+bright_pixels() {
+    convert "$1" -crop 240x36+400+240 +repage -alpha off -colorspace Gray -threshold 60% \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+ticker=$(bright_pixels "$story")
+for _ in 1 2 3 4 5 6; do
+    ((ticker < 300)) || break
+    sleep 0.25
+    story=$(e2e_screenshot story-screen)
+    ticker=$(bright_pixels "$story")
+done
+((ticker >= 300)) || e2e_fail "no story line running in on row 240 ($ticker bright pixels there)"
 
 e2e_key Escape
 e2e_wait_exit 10
 e2e_expect_status 0
-e2e_pass "640x480 \"Brambleward\", title brightness $title_mean, score share $score_share, exit 0;" \
+e2e_pass "640x480 \"Brambleward\", title brightness $title_mean, score share $score_share," \
+    "Area title share $area_title_share, $ticker story line pixels, exit 0;" \
     "screenshots $title $story"
