@@ -190,9 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Hud, LifeIcons,
                                            Lives{3, {6, 22, 38}},
                                            Lives{9, {6, 22, 38, 54, 70, 86, 102, 118, 134}}));
 
-// After a hit in frame 1000 the player character is drawn only in odd frames, up to and
-// including frame 1179.
+// After a hit in frame f the player character is drawn only in odd frames, up to and
+// including frame f + 179; from f + 180 on in every frame.
 struct Blink {
+    int hitFrame;
     int frame;
     bool drawn;
 };
@@ -205,7 +206,7 @@ TEST_P(Blinking, AfterAHitThePlayerShowsInOddFramesFor180Frames) {
     Game& g = t.g();
     g.gameState = Play;
     g.enemyCount = 0;
-    g.lastHitFrame = 1000;
+    g.lastHitFrame = GetParam().hitFrame;
     g.frameCounter = GetParam().frame - 1;
     t.frame();
     ASSERT_EQ(g.frameCounter, GetParam().frame);
@@ -213,11 +214,14 @@ TEST_P(Blinking, AfterAHitThePlayerShowsInOddFramesFor180Frames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, Blinking,
-                         ::testing::Values(Blink{1000, false}, Blink{1001, true},
-                                           Blink{1002, false}, Blink{1101, true},
-                                           Blink{1178, false}, Blink{1179, true}, Blink{1180, true},
-                                           Blink{1181, true}, Blink{1182, true}, Blink{999, true},
-                                           Blink{998, false}));
+                         ::testing::Values(Blink{1000, 1000, false}, Blink{1000, 1001, true},
+                                           Blink{1000, 1002, false}, Blink{1000, 1101, true},
+                                           Blink{1000, 1178, false}, Blink{1000, 1179, true},
+                                           Blink{1000, 1180, true}, Blink{1000, 1181, true},
+                                           Blink{1000, 1182, true}, Blink{1000, 999, true},
+                                           Blink{1000, 998, false}, Blink{1001, 1001, true},
+                                           Blink{1001, 1002, false}, Blink{1001, 1180, false},
+                                           Blink{1001, 1181, true}, Blink{1001, 1182, true}));
 
 // The score text shows the whole number, however long.
 struct ScoreCase {
