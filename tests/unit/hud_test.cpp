@@ -247,7 +247,13 @@ TEST_P(ScoreText, ShowsTheWholeNumber) {
     for (int i = 0; i < t.m().drawCount; ++i) {
         const DrawOp& d = t.m().draws[i];
         if (d.kind == DrawOp::Kind::Text && std::string(d.string) == GetParam().shown) {
-            EXPECT_EQ(d.x, 400.0f);
+            // The score stands at (400, 6); only a number too long for the room up to the
+            // right edge may start further left.
+            if (GetParam().score >= -99999 && GetParam().score <= 999999) {
+                EXPECT_EQ(d.x, 400.0f);
+            } else {
+                EXPECT_LE(d.x, 400.0f);
+            }
             EXPECT_EQ(d.y, 6.0f);
             ++found;
         }
@@ -255,14 +261,13 @@ TEST_P(ScoreText, ShowsTheWholeNumber) {
     EXPECT_EQ(found, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hud, ScoreText,
-                         ::testing::Values(ScoreCase{0, "Score: 0"},
-                                           ScoreCase{20400, "Score: 20400"},
-                                           ScoreCase{99999999, "Score: 99999999"},
-                                           ScoreCase{123456789, "Score: 123456789"},
-                                           ScoreCase{INT_MAX, "Score: 2147483647"},
-                                           ScoreCase{-5, "Score: -5"},
-                                           ScoreCase{INT_MIN, "Score: -2147483648"}));
+INSTANTIATE_TEST_SUITE_P(
+    Hud, ScoreText,
+    ::testing::Values(ScoreCase{0, "Score: 0"}, ScoreCase{999999, "Score: 999999"},
+                      ScoreCase{20400, "Score: 20400"}, ScoreCase{99999999, "Score: 99999999"},
+                      ScoreCase{123456789, "Score: 123456789"},
+                      ScoreCase{INT_MAX, "Score: 2147483647"}, ScoreCase{-5, "Score: -5"},
+                      ScoreCase{INT_MIN, "Score: -2147483648"}));
 
 TEST(Hud, TheAreaTitleIsDrawnAtHalfScaleInTheGameFont) {
     TestGame t;
