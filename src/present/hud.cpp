@@ -1,5 +1,6 @@
 // The head-up display: the score, the Area title, the life icons and the score
 // milestones.
+#include <algorithm>
 #include <cstdio>
 
 #include "present/present.h"
@@ -7,6 +8,9 @@
 namespace bw {
 
 namespace {
+
+// The score text ends at the latest here, a few pixels inside the window.
+constexpr float kScoreRightEdge = 634.0f;
 
 struct Milestone {
     int threshold;
@@ -57,7 +61,10 @@ void showScoreMilestones(Game& game) {
 }
 
 void drawHudTexts(Game& game, Media& media) {
-    game.scoreText.x = 400;
+    // The score stands at (400, 6); a score too long for the space to the right edge
+    // (seven digits and more) moves left just enough to be shown whole.
+    const float width = mediaTextWidth(media, game.scoreText.font, game.scoreText.string);
+    game.scoreText.x = std::min(400.0f, kScoreRightEdge - width);
     game.scoreText.y = 6;
     mediaDrawText(media, game.areaTitleText);
     mediaDrawText(media, game.scoreText);

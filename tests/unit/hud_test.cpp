@@ -254,6 +254,8 @@ TEST_P(ScoreText, ShowsTheWholeNumber) {
             } else {
                 EXPECT_LE(d.x, 400.0f);
             }
+            // Either way the whole text lies inside the window.
+            EXPECT_LE(d.x + headlessTextWidth(d.string), 640.0f);
             EXPECT_EQ(d.y, 6.0f);
             ++found;
         }
