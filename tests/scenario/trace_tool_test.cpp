@@ -21,19 +21,9 @@ using ordered = nlohmann::ordered_json;
 
 // Runs the trace in-process and returns its raw output lines.
 std::vector<std::string> rawTrace(const std::string& script, long long frames, bool draws) {
-    TraceOptions options;
-    options.frames = frames;
-    options.draws = draws;
-    options.dataDir = dataDir();
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(runTrace(options, in, out, err), 0) << err.str();
-    std::vector<std::string> lines;
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
+    TraceRun run = runScript(script, frames, draws);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return run.rawLines;
 }
 
 std::vector<std::string> keysOf(const std::string& line) {

@@ -20,6 +20,7 @@ TraceRun runScript(const std::string& script, long long frames, bool draws) {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         run.lines.push_back(nlohmann::json::parse(line));
+        run.rawLines.push_back(line);
     }
     return run;
 }

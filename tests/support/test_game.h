@@ -47,6 +47,7 @@ inline Event keyPress(Key key) { return Event{EventKind::KeyPress, key}; }
 // Runs a trace script in-process; returns every printed line parsed, and the exit status.
 struct TraceRun {
     int status = 0;
+    std::vector<std::string> rawLines; // as printed
     std::vector<nlohmann::json> lines;
     std::string errors;
 };
