@@ -14,7 +14,9 @@
 namespace bw::test {
 
 // The data pack of the build, so pictures have their real sizes.
-inline const char* dataDir() { return BRAMBLEWARD_DATA_DIR; }
+inline const char* dataDir() {
+    return BRAMBLEWARD_DATA_DIR;
+}
 
 // A started game with its own headless media. Both live on the heap: the game is large.
 struct TestGame {
@@ -33,7 +35,8 @@ struct TestGame {
         runFrame(*game, *media, FrameInput{event, held});
     }
     void frames(int n, HeldKeys held = {}) {
-        for (int i = 0; i < n; ++i) frame({}, held);
+        for (int i = 0; i < n; ++i)
+            frame({}, held);
     }
     // From start-up through the title screen into the story of Area 1 (frameCounter 0).
     void startStory() {
@@ -42,7 +45,9 @@ struct TestGame {
     }
 };
 
-inline Event keyPress(Key key) { return Event{EventKind::KeyPress, key}; }
+inline Event keyPress(Key key) {
+    return Event{EventKind::KeyPress, key};
+}
 
 // Runs a trace script in-process; returns every printed line parsed, and the exit status.
 struct TraceRun {
