@@ -39,9 +39,13 @@ constexpr Milestone kMilestones[] = {
 } // namespace
 
 void formatScore(Game& game) {
+    game.scoreText.string = game.scoreString;
+    if (game.scoreStringFormatted && game.scoreStringScore == game.score) return;
     // The buffer holds any int in full ("Score: -2147483648" is 18 characters).
     std::snprintf(game.scoreString, sizeof game.scoreString, "Score: %i", game.score);
-    game.scoreText.string = game.scoreString;
+    game.scoreStringFormatted = true;
+    game.scoreStringScore = game.score;
+    game.scoreWidthMeasured = false;
 }
 
 void prepareHud(Game& game) {
@@ -63,8 +67,11 @@ void showScoreMilestones(Game& game) {
 void drawHudTexts(Game& game, Media& media) {
     // The score stands at (400, 6); a score too long for the space to the right edge
     // (seven digits and more) moves left just enough to be shown whole.
-    const float width = mediaTextWidth(media, game.scoreText.font, game.scoreText.string);
-    game.scoreText.x = std::min(400.0f, kScoreRightEdge - width);
+    if (!game.scoreWidthMeasured) {
+        game.scoreWidth = mediaTextWidth(media, game.scoreText.font, game.scoreText.string);
+        game.scoreWidthMeasured = true;
+    }
+    game.scoreText.x = std::min(400.0f, kScoreRightEdge - game.scoreWidth);
     game.scoreText.y = 6;
     mediaDrawText(media, game.areaTitleText);
     mediaDrawText(media, game.scoreText);

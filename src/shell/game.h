@@ -71,6 +71,12 @@ struct Game {
     // Texts.
     Text scoreText{};
     char scoreString[32] = "Score :";
+    // The score the string was last written for, and the laid-out width of that string:
+    // both are worked out again only when the score changes.
+    bool scoreStringFormatted = false;
+    int scoreStringScore = 0;
+    bool scoreWidthMeasured = false;
+    float scoreWidth = 0;
     Text areaTitleText{};
     Banner banner{};
 

@@ -7,21 +7,15 @@
 namespace bw {
 
 void startUp(Game& game, Media& media) {
+    // Every object starts empty and every value as a new Game has it (the shots and the
+    // Banner included); what follows are the steps of start-up that set something, in order.
     game = Game{};
     game.areaNumber = 1;
     game.lives = 3;
     game.gameState = Restart;
     game.score = 0;
     game.frameCounter = 0;
-    // The window is open; the pictures and sprites below start empty.
-    game.backgroundImage = Pic::None;
-    game.strawberryImage = Pic::None;
-    game.scoreText = Text{};
-    game.areaTitleText = Text{};
-    game.banner = Banner{};
-    game.iconImage = Pic::None;
     game.previousState = Restart;
-    game.music = Music{};
     game.titleSprite.show(Pic::Title, mediaLoadPicture(media, Pic::Title));
     game.titleSprite.setPosition(0, 0);
     game.scoreText.font = Font::Game;
@@ -34,10 +28,6 @@ void startUp(Game& game, Media& media) {
     game.shotSpeed = 3;
     game.strawberryPresent = false;
     game.strawberryY = game.random.next() % 208;
-    for (auto& shot : game.enemyShots)
-        shot = Projectile{};
-    for (auto& shot : game.playerShots)
-        shot = Projectile{};
     constructActor(game.player, media);
     constructBoss(game.boss, media, 1.55f);
     for (auto& enemy : game.enemies)
