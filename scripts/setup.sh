@@ -11,10 +11,13 @@ BW_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+    # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
+    clang libclang-rt-dev
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="$BW_ROOT/build"
+BW_SANITIZE_BUILD="$BW_ROOT/build-sanitize"
 
 bw_missing_packages() {
     local package
@@ -48,4 +51,22 @@ bw_install_packages() {
 bw_build() {
     cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$BW_BUILD" -j2
+}
+
+# The checked build: the same game, tools and tests built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, plus the fuzz targets. Optimised lightly, with line tables for
+# readable reports.
+bw_build_sanitize() {
+    cmake -S "$BW_ROOT" -B "$BW_SANITIZE_BUILD" -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+        -DBRAMBLEWARD_SANITIZE=ON
+    cmake --build "$BW_SANITIZE_BUILD" -j2
+}
+
+# Runs the checked build's tests: any sanitizer report (a leak at exit included) fails the
+# test that caused it.
+bw_test_sanitized() {
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir "$BW_SANITIZE_BUILD" --output-on-failure -j2 "$@"
 }
