@@ -22,7 +22,10 @@ done
 
 e2e_start_display
 mkfifo "$E2E_TMP/to-tool" "$E2E_TMP/from-tool"
-(cd "$E2E_DATA" && exec "$E2E_GAME") <"$E2E_TMP/to-tool" >"$E2E_TMP/from-tool" \
+# No audio device (OpenAL with no output driver at all): the whole game must run silently,
+# saying so once, with none of the library's complaints about each sound operation.
+(cd "$E2E_DATA" && exec env ALSOFT_DRIVERS=none-such "$E2E_GAME") \
+    <"$E2E_TMP/to-tool" >"$E2E_TMP/from-tool" \
     2>"$E2E_TMP/game.err" &
 E2E_GAME_PID=$!
 exec 5>"$E2E_TMP/to-tool" 6<"$E2E_TMP/from-tool"
@@ -106,5 +109,13 @@ done
 # The closing scene's first line runs in from the right at row 240, in white.
 ticker=$(e2e_colour_share "${shots[ending]}" 240x36+400+240 white)
 e2e_greater "$ticker" 0.03 || e2e_fail "ending: no ticker text (share of white $ticker)"
+
+# Silent, said once: the one line about sound, and no line of the libraries' repeated (an
+# error for every sound operation would repeat thousands of times over a whole game).
+said=$(grep -cxF "brambleward: no audio device; playing without sound" "$E2E_TMP/game.err" || true)
+((said == 1)) || e2e_fail "\"no audio device\" said $said times, expected once"
+repeated=$(sort "$E2E_TMP/game.err" | uniq -d | head -n 3)
+[[ -z "$repeated" ]] || e2e_fail "lines repeated on standard error: $repeated"
+echo "standard error of the whole game without an audio device: $(wc -l <"$E2E_TMP/game.err") lines"
 
 e2e_pass "${#expected[@]} screenshots checked ($done_line) in $E2E_ARTIFACTS"
