@@ -11,6 +11,9 @@ BW_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+    # the install tests: checking the menu entry, and the Debian package's Depends line,
+    # which CPack works out with dpkg-shlibdeps
+    desktop-file-utils dpkg-dev
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
