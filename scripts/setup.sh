@@ -13,6 +13,9 @@ BW_PACKAGES=(
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
+    # the install tests: checking the menu entry, and the Debian package's Depends line,
+    # which CPack works out with dpkg-shlibdeps
+    desktop-file-utils dpkg-dev
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,5 +1,6 @@
-// The data pack as the game will load it: files, sizes, formats, loops, seams, and a
-// generator that gives the same bytes every time and names the line of a broken source.
+// The data pack as the game will load it (files, sizes, formats, loops, seams), the desktop
+// icon, and a generator that gives the same bytes every time and names what is wrong with a
+// broken source or icon request.
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kPack = BRAMBLEWARD_PACK_DIR;
+const fs::path kIcons = BRAMBLEWARD_ICON_DIR;
 const fs::path kSources = BRAMBLEWARD_PACK_SOURCES;
 const std::string kGenerator = BRAMBLEWARD_DATAGEN;
 
@@ -430,6 +432,126 @@ TEST(Font, IsABoldTrueTypeWithItsLicence) {
     EXPECT_NE(text.find("Permission is hereby granted"), std::string::npos);
 }
 
+// --- the desktop icon -----------------------------------------------------------------
+
+// Ivette on a transparent square, in each size installed into the hicolor icon theme.
+const unsigned kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+fs::path iconPath(unsigned size) {
+    const std::string square = std::to_string(size) + "x" + std::to_string(size);
+    return kIcons / "hicolor" / square / "apps" / "brambleward.png";
+}
+
+struct Drawn {
+    unsigned left = 0;
+    unsigned top = 0;
+    unsigned right = 0; // one past the last drawn column
+    unsigned bottom = 0;
+};
+
+Drawn drawnPart(const sf::Image& img) {
+    Drawn d{img.getSize().x, img.getSize().y, 0, 0};
+    for (unsigned y = 0; y < img.getSize().y; ++y)
+        for (unsigned x = 0; x < img.getSize().x; ++x)
+            if (img.getPixel(x, y).a != 0) {
+                d.left = std::min(d.left, x);
+                d.top = std::min(d.top, y);
+                d.right = std::max(d.right, x + 1);
+                d.bottom = std::max(d.bottom, y + 1);
+            }
+    return d;
+}
+
+class Icon : public ::testing::TestWithParam<unsigned> {
+  protected:
+    void SetUp() override {
+        path_ = iconPath(GetParam());
+        ASSERT_TRUE(fs::is_regular_file(path_)) << path_;
+        ASSERT_TRUE(icon_.loadFromFile(path_.string())) << path_;
+        hero_ = loadPicture("ivette");
+    }
+    fs::path path_;
+    sf::Image icon_;
+    sf::Image hero_;
+};
+
+TEST_P(Icon, IsASquarePngOfItsSize) {
+    std::ifstream in(path_, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_EQ(icon_.getSize().x, GetParam());
+    EXPECT_EQ(icon_.getSize().y, GetParam());
+}
+
+TEST_P(Icon, ShowsOnlyTheHerosOwnPixels) {
+    // Nearest-neighbour scaling: no blurred or blended colours, and a see-through background.
+    std::vector<sf::Uint32> palette;
+    for (unsigned y = 0; y < hero_.getSize().y; ++y)
+        for (unsigned x = 0; x < hero_.getSize().x; ++x)
+            palette.push_back(hero_.getPixel(x, y).toInteger());
+    unsigned foreign = 0;
+    for (unsigned y = 0; y < icon_.getSize().y; ++y)
+        for (unsigned x = 0; x < icon_.getSize().x; ++x)
+            foreign += std::find(palette.begin(), palette.end(),
+                                 icon_.getPixel(x, y).toInteger()) == palette.end();
+    EXPECT_EQ(foreign, 0u) << "pixels in no colour of the hero's";
+    const unsigned last = GetParam() - 1;
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {last, 0u}, {0u, last}, {last, last}})
+        EXPECT_EQ(icon_.getPixel(x, y).a, 0) << "corner " << x << "," << y;
+}
+
+TEST_P(Icon, IsCentredAndFillsTheSquare) {
+    const unsigned n = GetParam();
+    const Drawn d = drawnPart(icon_);
+    ASSERT_LT(d.left, d.right) << "nothing drawn";
+    EXPECT_LE(std::abs(static_cast<int>(d.left) - static_cast<int>(n - d.right)), 1)
+        << "left margin " << d.left << ", right margin " << n - d.right;
+    EXPECT_LE(std::abs(static_cast<int>(d.top) - static_cast<int>(n - d.bottom)), 1)
+        << "top margin " << d.top << ", bottom margin " << n - d.bottom;
+    EXPECT_GE(4 * std::max(d.right - d.left, d.bottom - d.top), 3 * n)
+        << "the hero fills too little of the square";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, Icon, ::testing::ValuesIn(kIconSizes),
+                         [](const auto& tc) { return "Size" + std::to_string(tc.param); });
+
+// Where a whole-number scale of the hero's drawn part (30 pixels high) fills at least three
+// quarters of the square, every pixel of hers becomes a square block of that many pixels;
+// at 16 and 48 she is scaled by a fraction instead.
+struct WholeScale {
+    unsigned size;
+    unsigned scale;
+};
+
+void PrintTo(const WholeScale& c, std::ostream* os) {
+    *os << c.size << "x" << c.size << " at " << c.scale << " times";
+}
+
+const WholeScale kWholeScales[] = {{32, 1}, {64, 2}, {128, 4}, {256, 8}};
+
+class IconAtWholeScale : public ::testing::TestWithParam<WholeScale> {};
+
+TEST_P(IconAtWholeScale, IsTheHeroBlownUpPixelForPixel) {
+    const unsigned k = GetParam().scale;
+    sf::Image icon;
+    ASSERT_TRUE(icon.loadFromFile(iconPath(GetParam().size).string()));
+    const sf::Image hero = loadPicture("ivette");
+    const Drawn from = drawnPart(hero);
+    const Drawn to = drawnPart(icon);
+    ASSERT_EQ(to.right - to.left, k * (from.right - from.left));
+    ASSERT_EQ(to.bottom - to.top, k * (from.bottom - from.top));
+    unsigned wrong = 0;
+    for (unsigned y = to.top; y < to.bottom; ++y)
+        for (unsigned x = to.left; x < to.right; ++x)
+            wrong += icon.getPixel(x, y) !=
+                     hero.getPixel(from.left + (x - to.left) / k, from.top + (y - to.top) / k);
+    EXPECT_EQ(wrong, 0u) << "pixels that are not the hero's pixel blown up " << k << " times";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, IconAtWholeScale, ::testing::ValuesIn(kWholeScales),
+                         [](const auto& tc) { return "Size" + std::to_string(tc.param.size); });
+
 // --- the generator --------------------------------------------------------------------
 
 struct GeneratorRun {
@@ -464,11 +586,13 @@ std::string slurp(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-GeneratorRun generate(const fs::path& sources, const fs::path& output, const fs::path& logs) {
+// Runs the generator; `more` is added to its command line as written.
+GeneratorRun generate(const fs::path& sources, const fs::path& output, const fs::path& logs,
+                      const std::string& more = "") {
     const fs::path out = logs / "stdout.txt";
     const fs::path err = logs / "stderr.txt";
     const std::string command = "\"" + kGenerator + "\" \"" + sources.string() + "\" \"" +
-                                output.string() + "\" >\"" + out.string() + "\" 2>\"" +
+                                output.string() + "\" " + more + " >\"" + out.string() + "\" 2>\"" +
                                 err.string() + "\"";
     GeneratorRun run;
     const int raw = std::system(command.c_str());
@@ -552,6 +676,42 @@ TEST_P(MalformedSource, FailsNamingTheFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataPack, MalformedSource, ::testing::ValuesIn(kBroken),
+                         [](const auto& tc) { return caseName(tc.param.label); });
+
+struct BadIcon {
+    const char* label;
+    const char* picture;
+    const char* sizes;
+    const char* says;
+};
+
+void PrintTo(const BadIcon& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const BadIcon kBadIcons[] = {
+    {"SizeNotANumber", "ivette", "16,big", "icon size 'big' is not a whole number"},
+    {"SizeZero", "ivette", "0", "icon size '0' is not a whole number from 1 to 1024"},
+    {"SizeTooLarge", "ivette", "16,4096", "icon size '4096' is not a whole number"},
+    {"EmptySize", "ivette", "16,,32", "icon size '' is not a whole number"},
+    {"SizeTwice", "ivette", "32,16,32", "icon size 32 is given twice"},
+    {"NoSuchPicture", "nobody", "16", "the pack has no picture 'nobody' (images/nobody.png)"},
+};
+
+class BadIconRequest : public ::testing::TestWithParam<BadIcon> {};
+
+TEST_P(BadIconRequest, FailsInOneLineNamingTheProblem) {
+    Scratch work;
+    const std::string more = std::string("--icon ") + GetParam().picture + " " + GetParam().sizes +
+                             " \"" + (work.path() / "icons").string() + "\"";
+    const GeneratorRun run = generate(kSources, work.path() / "out", work.path(), more);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(work.path() / "icons")) << "no icon is written after a bad request";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, BadIconRequest, ::testing::ValuesIn(kBadIcons),
                          [](const auto& tc) { return caseName(tc.param.label); });
 
 } // namespace

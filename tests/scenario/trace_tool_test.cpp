@@ -317,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(TraceBinary, BadCommandLine,
                                            BadCommand{"UnknownShortOption", {"-x"}},
                                            BadCommand{"FramesWithoutNumber", {"--frames"}},
                                            BadCommand{"FramesNotANumber", {"--frames", "ten"}},
-                                           BadCommand{"MissingScriptFile", {"no-such-script.txt"}}),
+                                           BadCommand{"MissingScriptFile", {"no-such-script.txt"}},
+                                           BadCommand{"DataWithoutFolder", {"--data"}},
+                                           BadCommand{"MissingDataFolder",
+                                                      {"--data", "no-such-folder"}}),
                          commandName);
 
 TEST(TraceBinary, ABadScriptLineExitsWith2) {

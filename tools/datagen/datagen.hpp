@@ -74,12 +74,26 @@ struct PackReport {
     int images = 0;
     int sounds = 0;
     std::uintmax_t bytes = 0;
+    int icons = 0; // icon files, kept apart from the pack and not in its byte count
 };
+
+// The desktop icon: the pack's picture images/PICTURE.png in each of the sizes, written in
+// the freedesktop layout FOLDER/hicolor/NxN/apps/brambleward.png.
+struct IconRequest {
+    std::string picture;
+    std::vector<int> sizes;
+    fs::path folder;
+};
+
+// "16,32,48" as sizes; anything else throws a SourceError naming the bad size.
+std::vector<int> parseIconSizes(const std::string& text);
 
 // Sorted list of the regular files in folder with the given extension (empty if no folder).
 std::vector<fs::path> listSources(const fs::path& folder, const std::string& extension);
 
 void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
 void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
+// Reads the picture from the pack already written to packDir.
+void buildIcons(const fs::path& packDir, const IconRequest& request, PackReport& report);
 
 } // namespace datagen

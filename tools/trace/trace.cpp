@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -466,6 +467,10 @@ int traceMain(int argc, char** argv, const std::string& defaultDataDir) {
             return usage("only one script may be given");
         }
     }
+    // Missing pictures in a data folder are run on like the game does, but a folder that is
+    // not there at all is a wrong path.
+    if (!std::filesystem::is_directory(options.dataDir))
+        return usage("no data folder '" + options.dataDir + "'");
     if (scriptPath == "-") return runTrace(options, std::cin, std::cout, std::cerr);
     std::ifstream file(scriptPath);
     if (!file) {

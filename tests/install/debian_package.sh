@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The Debian package, made by CPack from the given build tree: it holds exactly the game's
+# files under /usr, its binaries stripped, a valid menu entry naming /usr/share/brambleward,
+# and a Depends line naming the package of every library the binaries link, SFML's among
+# them. As root it is then installed with apt, runs from the PATH, and is removed and purged
+# leaving nothing of its own behind. Not as root, that part is skipped (exit 77) after
+# saying so.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+SECONDS=0
+cpack --config "$INSTALL_BUILD/CPackConfig.cmake" -G DEB -B "$INSTALL_TMP/package" \
+    >"$INSTALL_TMP/cpack.log" 2>&1 || install_fail "cpack failed: $(tail -n 5 "$INSTALL_TMP/cpack.log")"
+shopt -s nullglob
+debs=("$INSTALL_TMP"/package/brambleward_*.deb)
+shopt -u nullglob
+((${#debs[@]} == 1)) || install_fail "cpack made ${#debs[@]} packages named brambleward_*.deb"
+deb=${debs[0]}
+echo "made $(basename "$deb") in $SECONDS s"
+arch=$(dpkg --print-architecture)
+[[ "$(basename "$deb")" == brambleward_*_"$arch".deb ]] || install_fail "package named $(basename "$deb")"
+
+# --- what the package holds ---------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == brambleward ]] || install_fail "Package: $(field Package)"
+[[ "$(field Architecture)" == "$arch" ]] || install_fail "Architecture: $(field Architecture)"
+[[ "$(field Section)" == games ]] || install_fail "Section: $(field Section)"
+[[ -n "$(field Version)" && -n "$(field Description)" ]] || install_fail "no Version or Description"
+
+dpkg-deb -c "$deb" >"$INSTALL_TMP/contents"
+awk '$1 !~ /^d/ { print $6 }' "$INSTALL_TMP/contents" | sed 's|^\./||' | LC_ALL=C sort \
+    >"$INSTALL_TMP/packaged"
+install_expected_files | sed 's|^|usr/|' >"$INSTALL_TMP/expected"
+install_expect_same_list "files in the package" "$INSTALL_TMP/expected" "$INSTALL_TMP/packaged"
+
+unpacked="$INSTALL_TMP/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+install_check_desktop_entry "$unpacked/usr/share/applications/brambleward.desktop" \
+    /usr/share/brambleward
+for program in brambleward brambleward-trace; do
+    binary="$unpacked/usr/libexec/brambleward/$program"
+    ! readelf -S "$binary" | grep -q '\.debug_' || install_fail "$program is not stripped"
+done
+
+# Every library a binary links directly must come from a package the Depends line names.
+depends=$(field Depends)
+mapfile -t sonames < <(for program in brambleward brambleward-trace; do
+    readelf -d "$unpacked/usr/libexec/brambleward/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+done | sort -u)
+((${#sonames[@]} > 0)) || install_fail "the binaries link no libraries at all?"
+patterns=()
+for soname in "${sonames[@]}"; do
+    patterns+=("*/$soname")
+done
+# Lines like "libfoo1:amd64, libfoo1:i386: /usr/lib/x86_64-linux-gnu/libfoo.so.1".
+dpkg-query -S "${patterns[@]}" 2>/dev/null | grep -v '^diversion' >"$INSTALL_TMP/owners" || true
+declare -A wanted=()
+while IFS= read -r line; do
+    soname=$(basename "${line##*: }")
+    for owner in $(sed 's/: \/.*//; s/,/ /g' <<<"$line"); do
+        wanted[$soname]+="${owner%%:*} "
+    done
+done <"$INSTALL_TMP/owners"
+# The package names on the Depends line, one a line, without versions.
+depend_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | grep -v '^$')
+listed() { grep -qxF -- "$1" <<<"$depend_names"; }
+for soname in "${sonames[@]}"; do
+    [[ -n "${wanted[$soname]:-}" ]] || install_fail "no Debian package holds $soname"
+    found=
+    for owner in ${wanted[$soname]}; do
+        listed "$owner" && found=$owner
+    done
+    [[ -n "$found" ]] || install_fail "Depends names none of ${wanted[$soname]}(for $soname): $depends"
+done
+for package in libsfml-graphics2.5 libsfml-window2.5 libsfml-audio2.5 libsfml-system2.5; do
+    listed "$package" || install_fail "Depends does not name $package: $depends"
+done
+echo "Depends: $depends"
+
+# --- installed with apt, then removed and purged --------------------------------------------
+skip() {
+    echo "SKIP [$INSTALL_NAME]: the package checks passed; $* so it was not installed and removed"
+    exit 77
+}
+((EUID == 0)) || skip "installing a package needs root"
+if dpkg-query -W -f='${Status}' brambleward 2>/dev/null | grep -q ' installed$'; then
+    skip "brambleward is already installed on this machine and stays as it is"
+fi
+
+# Which of the package's paths (files and folders) the system had before, to see afterwards
+# that removing the package leaves the system as it found it.
+awk '{ print $6 }' "$INSTALL_TMP/contents" | sed 's|^\./|/|; s|/$||' | grep -v '^$' |
+    LC_ALL=C sort -u >"$INSTALL_TMP/paths"
+while read -r path; do
+    [[ -e "$path" || -L "$path" ]] && echo "$path"
+done <"$INSTALL_TMP/paths" >"$INSTALL_TMP/before"
+
+# apt reads the package as its own unprivileged user, so the package folder must be open.
+chmod 755 "$INSTALL_TMP" "$INSTALL_TMP/package"
+INSTALL_CLEANUP+=("dpkg --purge brambleward >/dev/null 2>&1")
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >"$INSTALL_TMP/apt.log" 2>&1 ||
+        install_fail "apt-get $1 failed: $(grep -E '^(E|W):' "$INSTALL_TMP/apt.log" | head -n 3)"
+}
+# The libraries it depends on are those the game was built with, so apt must need nothing
+# else (and nothing from the network): asked first without doing it.
+SECONDS=0
+apt_get install --simulate --no-install-recommends "$deb"
+others=$(awk '$1 == "Inst" && $2 != "brambleward" { print $2 }' "$INSTALL_TMP/apt.log" | tr '\n' ' ')
+[[ -z "$others" ]] || install_fail "installing the package would also install ${others% }"
+apt_get install --no-install-recommends "$deb"
+echo "installed with apt in $SECONDS s"
+
+dpkg-query -W -f='${Status}' brambleward | grep -q ' installed$' || install_fail "not installed"
+dpkg -L brambleward | LC_ALL=C sort >"$INSTALL_TMP/listed"
+sed 's|^|/|' "$INSTALL_TMP/expected" | LC_ALL=C comm -23 - "$INSTALL_TMP/listed" >"$INSTALL_TMP/unlisted"
+[[ ! -s "$INSTALL_TMP/unlisted" ]] || install_fail "dpkg -L lacks $(head -n 3 "$INSTALL_TMP/unlisted")"
+while read -r file; do
+    [[ -f "/$file" ]] || install_fail "/$file is not installed"
+done <"$INSTALL_TMP/expected"
+
+# The game from the PATH: without a display it says so in the game's own words.
+[[ "$(command -v brambleward)" == /usr/bin/brambleward ]] || install_fail "brambleward is not on the PATH"
+status=0
+(cd "$INSTALL_TMP" && exec env -u DISPLAY brambleward) 2>"$INSTALL_TMP/err" || status=$?
+[[ "$status" == 1 ]] && grep -qxF "brambleward: cannot open a window: no display (is DISPLAY set?)" \
+    "$INSTALL_TMP/err" || install_fail "installed brambleward: status $status, $(cat "$INSTALL_TMP/err")"
+
+SECONDS=0
+apt_get remove brambleward
+while read -r file; do
+    [[ ! -e "/$file" && ! -L "/$file" ]] || install_fail "/$file is left after apt-get remove"
+done <"$INSTALL_TMP/expected"
+dpkg --purge brambleward >"$INSTALL_TMP/purge.log" 2>&1 || install_fail "dpkg --purge failed"
+echo "removed and purged in $SECONDS s"
+! dpkg-query -W -f='${Status}' brambleward 2>/dev/null | grep -q ' installed$' ||
+    install_fail "still installed after purging"
+while read -r path; do
+    [[ -e "$path" || -L "$path" ]] && echo "$path"
+done <"$INSTALL_TMP/paths" >"$INSTALL_TMP/after"
+left=$(LC_ALL=C comm -13 "$INSTALL_TMP/before" "$INSTALL_TMP/after" | head -n 5 | tr '\n' ' ')
+[[ -z "$left" ]] || install_fail "left behind after purging: $left"
+
+install_pass "$(basename "$deb") ($(stat -c %s "$deb") bytes): $(wc -l <"$INSTALL_TMP/expected") files," \
+    "installed with apt, run from the PATH, removed and purged without a trace"

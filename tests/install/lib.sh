@@ -1,0 +1,93 @@
+# Shared by the install tests (sourced, not run): a scratch folder, one-line verdicts, and
+# the files an install must put under its prefix.
+#
+# Usage: <test>.sh BUILD_DIR
+#   BUILD_DIR  a built build tree (the game, the data pack and the icon made)
+set -euo pipefail
+
+if (($# != 1)); then
+    echo "usage: $(basename "$0") BUILD_DIR" >&2
+    exit 2
+fi
+INSTALL_BUILD=$(realpath "$1")
+INSTALL_NAME=$(basename "$0" .sh)
+INSTALL_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brambleward-install.XXXXXX")
+INSTALL_CLEANUP=() # commands run on exit, before the scratch folder goes
+
+install_cleanup() {
+    local command
+    for command in "${INSTALL_CLEANUP[@]}"; do
+        eval "$command" || true
+    done
+    rm -rf "$INSTALL_TMP"
+}
+trap install_cleanup EXIT
+
+# Installing writes BUILD_DIR/install_manifest.txt, the list of the last install's files;
+# the one of the player's own install is put back when the test ends.
+install_manifest="$INSTALL_BUILD/install_manifest.txt"
+if [[ -f "$install_manifest" ]]; then
+    cp -p "$install_manifest" "$INSTALL_TMP/install_manifest.txt"
+    INSTALL_CLEANUP+=('cp -p "$INSTALL_TMP/install_manifest.txt" "$install_manifest"')
+else
+    INSTALL_CLEANUP+=('rm -f "$install_manifest"')
+fi
+
+install_fail() {
+    echo "FAIL [$INSTALL_NAME]: $*" >&2
+    exit 1
+}
+
+install_pass() {
+    echo "PASS [$INSTALL_NAME]: $*"
+}
+
+# The files and links an install puts under its prefix, relative to the prefix, sorted: the
+# launcher, the game and the trace tool, what the game reads from the data pack (the font,
+# images/ and sound/, but not the build's stamp), the menu entry, the icon in six sizes and
+# the two licences.
+install_expected_files() {
+    local data="$INSTALL_BUILD/data" size
+    [[ -f "$data/images/title.png" && -f "$data/sound/poppy.wav" ]] ||
+        install_fail "no built data pack in $data"
+    {
+        echo bin/brambleward
+        echo libexec/brambleward/brambleward
+        echo libexec/brambleward/brambleward-trace
+        (cd "$data" && find Eurostib.TTF images sound -type f) | sed 's|^|share/brambleward/|'
+        echo share/applications/brambleward.desktop
+        for size in 16 32 48 64 128 256; do
+            echo "share/icons/hicolor/${size}x${size}/apps/brambleward.png"
+        done
+        echo share/doc/brambleward/LICENSE
+        echo share/doc/brambleward/Eurostib.LICENSE.txt
+    } | LC_ALL=C sort
+}
+
+# The files and links under a folder, relative to it, sorted.
+install_files_under() {
+    (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+}
+
+# Fails naming the differences when two sorted lists (files) differ.
+install_expect_same_list() {
+    local what=$1 expected=$2 found=$3 missing extra
+    missing=$(LC_ALL=C comm -23 "$expected" "$found" | head -n 5 | tr '\n' ' ')
+    extra=$(LC_ALL=C comm -13 "$expected" "$found" | head -n 5 | tr '\n' ' ')
+    [[ -z "$missing" && -z "$extra" ]] ||
+        install_fail "$what: missing [${missing% }], unexpected [${extra% }]"
+}
+
+# Checks a menu entry: desktop-file-validate has nothing to say, and the keys that launch the
+# game from the menu are as they must be, its working folder being DATA_DIR.
+install_check_desktop_entry() {
+    local entry=$1 data_dir=$2 complaints key
+    [[ -f "$entry" ]] || install_fail "no menu entry $entry"
+    complaints=$(desktop-file-validate "$entry" 2>&1) ||
+        install_fail "desktop-file-validate rejects the menu entry: $complaints"
+    [[ -z "$complaints" ]] || install_fail "desktop-file-validate warns: $complaints"
+    for key in "Type=Application" "Name=Brambleward" "Exec=brambleward" "Icon=brambleward" \
+        "Categories=Game;ArcadeGame;" "Terminal=false" "Path=$data_dir"; do
+        grep -qxF -- "$key" "$entry" || install_fail "the menu entry has no line $key"
+    done
+}
