@@ -86,8 +86,8 @@ expect_launch "without the game" 127 \
     "$INSTALL_TMP/no game/bin/brambleward"
 
 # --- the installed trace tool reads the installed data pack -----------------------------
-# Its output does not show the pack, but a missing pack folder makes it name the folder it
-# looked for.
+# Its output does not show the pack, but a missing pack folder makes it name, in one line,
+# the folder it looked for (and run on with empty pictures).
 trace() { (cd "$elsewhere" && exec "$@" --frames 3 </dev/null) >"$INSTALL_TMP/out" 2>"$INSTALL_TMP/err"; }
 trace "$root/libexec/brambleward/brambleward-trace" ||
     install_fail "the installed trace tool failed: $(head -n 2 "$INSTALL_TMP/err")"
@@ -95,8 +95,8 @@ trace "$root/libexec/brambleward/brambleward-trace" ||
     install_fail "the installed trace tool printed $(wc -l <"$INSTALL_TMP/out") lines for 3 frames"
 status=0
 trace "$INSTALL_TMP/no data/libexec/brambleward/brambleward-trace" || status=$?
-wanted="brambleward-trace: no data folder '$INSTALL_TMP/no data/share/brambleward'"
-[[ "$status" == 2 && $(wc -l <"$INSTALL_TMP/err") == 1 ]] && grep -qF "$wanted" "$INSTALL_TMP/err" ||
+wanted="brambleward-trace: no data folder '$INSTALL_TMP/no data/share/brambleward'; every picture is empty"
+[[ "$status" == 0 && $(wc -l <"$INSTALL_TMP/err") == 1 ]] && grep -qxF "$wanted" "$INSTALL_TMP/err" ||
     install_fail "trace tool without its data: status $status, said $(head -n 2 "$INSTALL_TMP/err")"
 
 install_pass "$(wc -l <"$INSTALL_TMP/expected") files under DESTDIR/PREFIX, menu entry valid," \

@@ -318,10 +318,29 @@ INSTANTIATE_TEST_SUITE_P(TraceBinary, BadCommandLine,
                                            BadCommand{"FramesWithoutNumber", {"--frames"}},
                                            BadCommand{"FramesNotANumber", {"--frames", "ten"}},
                                            BadCommand{"MissingScriptFile", {"no-such-script.txt"}},
-                                           BadCommand{"DataWithoutFolder", {"--data"}},
-                                           BadCommand{"MissingDataFolder",
-                                                      {"--data", "no-such-folder"}}),
+                                           BadCommand{"DataWithoutFolder", {"--data"}}),
                          commandName);
+
+// A data folder that is not there: said in one line, and the run is the same as with the
+// data pack (the trace shows no picture sizes), status 0.
+TEST(TraceBinary, AMissingDataFolderIsSaidOnceAndTheRunGoesOn) {
+    auto run = [](const std::vector<std::string>& args, std::vector<std::string>& lines) {
+        TracePipe trace(args);
+        EXPECT_TRUE(trace.started());
+        EXPECT_TRUE(trace.write("- - 5\nkey:Space - 1\n- XR 30\n"));
+        trace.closeInput();
+        for (std::string line; trace.readLine(line);)
+            lines.push_back(line);
+        EXPECT_EQ(trace.wait(), 0);
+        return trace.errors();
+    };
+    std::vector<std::string> withPack, withoutPack;
+    EXPECT_EQ(run({}, withPack), "");
+    EXPECT_EQ(run({"--data", "no-such-folder"}, withoutPack),
+              "brambleward-trace: no data folder 'no-such-folder'; every picture is empty\n");
+    EXPECT_EQ(withPack.size(), 37u);
+    EXPECT_EQ(withoutPack, withPack);
+}
 
 TEST(TraceBinary, ABadScriptLineExitsWith2) {
     TracePipe trace({});

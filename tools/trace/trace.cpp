@@ -467,10 +467,12 @@ int traceMain(int argc, char** argv, const std::string& defaultDataDir) {
             return usage("only one script may be given");
         }
     }
-    // Missing pictures in a data folder are run on like the game does, but a folder that is
-    // not there at all is a wrong path.
-    if (!std::filesystem::is_directory(options.dataDir))
-        return usage("no data folder '" + options.dataDir + "'");
+    // Missing pictures are run on like the game does, empty; a whole folder that is not
+    // there is most likely a wrong path, so it is said once, and the run goes on.
+    if (!std::filesystem::is_directory(options.dataDir)) {
+        std::cerr << "brambleward-trace: no data folder '" << options.dataDir
+                  << "'; every picture is empty\n";
+    }
     if (scriptPath == "-") return runTrace(options, std::cin, std::cout, std::cerr);
     std::ifstream file(scriptPath);
     if (!file) {
