@@ -12,6 +12,7 @@ BW_PACKAGES=(
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
+    openbox    # a real window manager for the window test (x11-utils brings xmessage)
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
