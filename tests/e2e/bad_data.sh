@@ -10,7 +10,9 @@
 # and the arrows held in turn (move), then Escape. Two rows play a full minute, on into play.
 # Every run must end with status 0 after presenting its frames, and
 #   - without the font no text is drawn (the HUD band above the field stays black);
-#   - without the sounds the captured sound (OpenAL's WAV writer) is silent throughout;
+#   - without the sounds the captured sound (OpenAL's WAV writer) is silent throughout, and
+#     with only the title music missing the title screen is silent while the story's fire
+#     is heard;
 #   - without the pictures nothing but text is drawn (no life icons, a black field);
 #   - a picture too large for a texture stays empty (the title screen stays blank);
 #   - SFML says on standard error why a file did not load, naming it where it does so.
@@ -31,6 +33,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 [[ -x "${BRAMBLEWARD_BIG_PICTURE:-}" ]] || e2e_fail "BRAMBLEWARD_BIG_PICTURE is not set"
 
 test_start=$(date +%s.%N)
+rm -rf "$E2E_ARTIFACTS"/bad-data-* # this run's screenshots and failed rows only
 elapsed() { awk -v s="$test_start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - s }'; }
 
 # A short run plays this many seconds of the story; a minute's run ends a minute after the
@@ -114,7 +117,7 @@ damage() {
 # --- the table ---------------------------------------------------------------------------
 # Each row: a name | the damaged files (space-separated; - for none) | the damage | the
 # script (stretch: the story's first seconds; minute: a minute, on into play) | the checks
-# (space-separated: intact no-text silent no-pictures blank-title; - for none).
+# (space-separated: intact no-text silent title-silent no-pictures blank-title; - for none).
 rows=("data pack intact|-|-|stretch|intact")
 for kind in "${kinds[@]}"; do
     script=stretch
@@ -127,10 +130,22 @@ for kind in "${kinds[@]}" too-wide; do
     rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
 done
 rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
+# Without its music the title screen is silent, while the bolts fired in the story are heard.
+rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
 
 # --- running a row ------------------------------------------------------------------------
 # Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, pacing.log,
 # sound.wav, tour.out, and result (lines KEY=VALUE).
+
+# The RMS amplitude of a stretch of a WAV file: from START seconds (negative: before the end)
+# for LENGTH seconds.
+rms_of() {
+    local start=$1
+    if [[ "$start" == -* ]]; then
+        start=$(awk -v d="$(soxi -D "$2" 2>/dev/null)" -v s="$start" 'BEGIN { print (d + s > 0 ? d + s : 0) }')
+    fi
+    sox "$2" -n trim "$start" "$3" stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
 
 # Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path.
 screenshot() {
@@ -380,6 +395,16 @@ judge_row() {
             e2e_greater "$value" 0.05 || echo "no title picture on the title screen (deviation $value)"
             rms=$(e2e_rms "$dir/sound.wav")
             e2e_greater "${rms:-0}" 0.001 || echo "the capture is silent (RMS amplitude ${rms:-none})"
+            rms=$(rms_of 0 "$dir/sound.wav" 1)
+            e2e_greater "${rms:-0}" 0.001 || echo "the title music's first second is silent (RMS ${rms:-none})"
+            ;;
+        title-silent)
+            # The first second is the title screen's (Space comes later); the last seconds
+            # before Escape are the story's, with X held.
+            rms=$(rms_of 0 "$dir/sound.wav" 1)
+            [[ "$rms" == 0.000000 ]] || echo "the title screen is not silent (RMS amplitude ${rms:-none})"
+            rms=$(rms_of -3.5 "$dir/sound.wav" 3)
+            e2e_greater "${rms:-0}" 0.001 || echo "no bolts heard in the story (RMS amplitude ${rms:-none})"
             ;;
         no-text)
             # The life icons (x 6..150, y 6..21) are pictures; everything else above the
