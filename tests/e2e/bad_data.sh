@@ -9,7 +9,8 @@
 # the private display with real keys: its title screen, Space, the story with X held (fire)
 # and the arrows held in turn (move), then Escape. Two rows play a full minute, on into play.
 # Every run must end with status 0 after presenting its frames, and
-#   - without the font no text is drawn (the HUD band above the field stays black);
+#   - without the font no text is drawn (in the story the HUD band above the field stays
+#     black but for the life icons);
 #   - without the sounds the captured sound (OpenAL's WAV writer) is silent throughout, and
 #     with only the title music missing the title screen is silent while the story's fire
 #     is heard;
@@ -47,7 +48,9 @@ mapfile -t pictures < <(cd "$E2E_DATA" && ls images/*.png)
 mapfile -t sounds < <(cd "$E2E_DATA" && ls sound/*.wav)
 ((${#pictures[@]} > 0)) || e2e_fail "the data pack has no pictures"
 ((${#sounds[@]} > 0)) || e2e_fail "the data pack has no sounds"
-[[ -f "$E2E_DATA/images/title.png" ]] || e2e_fail "the data pack has no images/title.png"
+for file in images/title.png sound/poppy.wav; do
+    [[ -f "$E2E_DATA/$file" ]] || e2e_fail "the data pack has no $file"
+done
 echo "data pack: $font, ${#pictures[@]} pictures, ${#sounds[@]} sounds"
 
 # --- what the damage is made of ----------------------------------------------------------
@@ -407,15 +410,12 @@ judge_row() {
             e2e_greater "${rms:-0}" 0.001 || echo "no bolts heard in the story (RMS amplitude ${rms:-none})"
             ;;
         no-text)
-            # The life icons (x 6..150, y 6..21) are pictures; everything else above the
-            # field is text.
-            for shot in "$(result "$n" story_shot)" "$(result "$n" play_shot)"; do
-                [[ -n "$shot" ]] || continue
-                value=$(lit_pixels "$shot" 480x120+160+0)
-                ((value == 0)) || echo "$value lit pixels of text in the HUD band of $shot"
-                value=$(lit_pixels "$shot" 160x96+0+24)
-                ((value == 0)) || echo "$value lit pixels of text below the life icons in $shot"
-            done
+            # In the story the life icons (x 6..150, y 6..21) are the only pictures above the
+            # field; everything else there is text. (In play an enemy's shot may fly there.)
+            value=$(lit_pixels "$shot" 480x120+160+0)
+            ((value == 0)) || echo "$value lit pixels of text in the HUD band of $shot"
+            value=$(lit_pixels "$shot" 160x96+0+24)
+            ((value == 0)) || echo "$value lit pixels of text below the life icons in $shot"
             ;;
         silent)
             # The game's title, story and (in a minute) play, and the tour's music of every
