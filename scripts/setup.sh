@@ -11,6 +11,8 @@ BW_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+    zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
+    openbox    # a real window manager for the window test (x11-utils brings xmessage)
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,

@@ -107,15 +107,19 @@ struct Media {
 
     sf::Font gameFont;
     sf::Font bannerFont;
+    // Whether each font can draw the game's texts (see loadFont); texts of one that cannot
+    // are not drawn at all.
+    bool gameFontDraws = false;
+    bool bannerFontDraws = false;
 
     std::optional<Audio> audio;
 
     const sf::Font* font(Font f) const {
         switch (f) {
         case Font::Game:
-            return &gameFont;
+            return gameFontDraws ? &gameFont : nullptr;
         case Font::Banner:
-            return &bannerFont;
+            return bannerFontDraws ? &bannerFont : nullptr;
         default:
             return nullptr;
         }
@@ -125,11 +129,16 @@ struct Media {
 namespace {
 
 // Loads a font and rasterises its printable ASCII glyphs at the drawing size, so that no
-// glyph is rasterised (and no glyph page grown) during play.
-void loadFont(sf::Font& font) {
-    if (!font.loadFromFile(kFontFile)) return; // SFML has said why; texts stay empty
+// glyph is rasterised (and no glyph page grown) during play. Says whether the font can draw
+// text: not when the file did not load, nor when it gave no glyph at the drawing size (a
+// bitmap font of other sizes). SFML has said why; such a font must not be drawn with, as
+// SFML would still lay a small square of the text's colour where each text starts.
+bool loadFont(sf::Font& font) {
+    if (!font.loadFromFile(kFontFile)) return false;
+    bool draws = false;
     for (sf::Uint32 c = 32; c < 127; ++c)
-        font.getGlyph(c, kTextCharacterSize, false);
+        draws = font.getGlyph(c, kTextCharacterSize, false).advance > 0 || draws;
+    return draws;
 }
 
 void setUpEffect(sf::Sound& sound, const sf::SoundBuffer& buffer) {
@@ -191,8 +200,8 @@ MediaPtr openSfmlMedia(std::string& error) {
     for (auto& slot : m.widths)
         slot.string.reserve(64);
 
-    loadFont(m.gameFont);
-    loadFont(m.bannerFont);
+    m.gameFontDraws = loadFont(m.gameFont);
+    m.bannerFontDraws = loadFont(m.bannerFont);
 
     if (!audioDeviceAvailable()) {
         std::fprintf(stderr, "brambleward: no audio device; playing without sound\n");

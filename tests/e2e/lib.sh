@@ -48,12 +48,13 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display number itself
-# (-displayfd), so tests running side by side never share or fight over one.
+# (-displayfd), so tests running side by side never share or fight over one. The screen is
+# 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given.
 e2e_start_display() {
-    local attempt tick number=
+    local screen=${1:-1024x768x24} attempt tick number=
     for attempt in 1 2 3; do
         : >"$E2E_TMP/displayfd"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
             3>"$E2E_TMP/displayfd" 2>"$E2E_TMP/xvfb.log" &
         E2E_XVFB_PID=$!
         for tick in $(seq 100); do

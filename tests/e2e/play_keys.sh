@@ -116,8 +116,10 @@ moving() {
     local previous="$E2E_ARTIFACTS/keys-resumed-previous.png"
     [[ -f "$previous" ]] || { cp "$1" "$previous"; return 1; }
     local difference
-    difference=$(compare -metric RMSE <(convert "$previous" -crop 640x240+0+120 +repage png:-) \
-        <(convert "$1" -crop 640x240+0+120 +repage png:-) null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+    # (Cropped into files: ImageMagick's policy does not read /dev/fd/N.)
+    convert "$previous" -crop 640x240+0+120 +repage "$E2E_TMP/band-previous.png"
+    convert "$1" -crop 640x240+0+120 +repage "$E2E_TMP/band-now.png"
+    difference=$(rmse "$E2E_TMP/band-previous.png" "$E2E_TMP/band-now.png")
     cp "$1" "$previous"
     e2e_greater "$difference" 0.01
 }

@@ -1,0 +1,581 @@
+#!/usr/bin/env bash
+# Damaged data files: the game runs on. Every data file found in the data pack (the font, each
+# picture, each sound) is in turn missing, empty, cut to half its bytes, replaced by random
+# bytes, and replaced by a file of the wrong kind (a sound for a picture, a picture for a
+# sound, a bitmap font that has no size 30 for the font); each picture also by a PNG wider
+# than any texture (40000 x 8), and the title picture by a full 20000 x 20000 one.
+#
+# Each row of the table below damages one group of files in one way and runs the real game on
+# the private display with real keys: its title screen, Space, the story with X held (fire)
+# and the arrows held in turn (move), then Escape. Two rows play a full minute, on into play.
+# Every run must end with status 0 after presenting its frames, and
+#   - without the font no text is drawn (in the story the HUD band above the field stays
+#     black but for the life icons);
+#   - without the sounds the captured sound (OpenAL's WAV writer) is silent throughout, and
+#     with only the title music missing the title screen is silent while the story's fire
+#     is heard;
+#   - without the pictures nothing but text is drawn (no life icons, a black field);
+#   - a picture too large for a texture stays empty (the title screen stays blank);
+#   - SFML says on standard error why a file did not load, naming it where it does so.
+# A first row with the data pack intact shows the text, the pictures and the sound that the
+# other rows must lack.
+#
+# The game reads the pictures of an Area only when it gets there, so a run reads Area 1's. For
+# the others, each row's damaged folder is also loaded Area by Area by brambleward-area-tour
+# (BRAMBLEWARD_AREA_TOUR, the same SFML layer), which must read every picture and end well.
+#
+# A row damages several files at once; when one fails, each of its files is run damaged alone
+# to name the file that makes it fail. Rows run side by side on one display; the held keys
+# (XTEST) reach every game at once. Screenshots and sound captures are kept in the artifacts
+# folder as bad-data-*. BRAMBLEWARD_BIG_PICTURE names the tool that writes the large PNGs.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+[[ -x "${BRAMBLEWARD_AREA_TOUR:-}" ]] || e2e_fail "BRAMBLEWARD_AREA_TOUR is not set"
+[[ -x "${BRAMBLEWARD_BIG_PICTURE:-}" ]] || e2e_fail "BRAMBLEWARD_BIG_PICTURE is not set"
+
+test_start=$(date +%s.%N)
+rm -rf "$E2E_ARTIFACTS"/bad-data-* # this run's screenshots and failed rows only
+elapsed() { awk -v s="$test_start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - s }'; }
+
+# A short run plays this many seconds of the story; a minute's run ends a minute after the
+# game started.
+stretch_seconds=4
+
+# --- the data files, as found in the data pack -------------------------------------------
+font=Eurostib.TTF
+[[ -f "$E2E_DATA/$font" ]] || e2e_fail "the data pack has no $font"
+mapfile -t pictures < <(cd "$E2E_DATA" && ls images/*.png)
+mapfile -t sounds < <(cd "$E2E_DATA" && ls sound/*.wav)
+((${#pictures[@]} > 0)) || e2e_fail "the data pack has no pictures"
+((${#sounds[@]} > 0)) || e2e_fail "the data pack has no sounds"
+for file in images/title.png sound/poppy.wav; do
+    [[ -f "$E2E_DATA/$file" ]] || e2e_fail "the data pack has no $file"
+done
+echo "data pack: $font, ${#pictures[@]} pictures, ${#sounds[@]} sounds"
+
+# --- what the damage is made of ----------------------------------------------------------
+materials="$E2E_TMP/materials"
+mkdir -p "$materials"
+# A bitmap font of one size (8) and one glyph: FreeType opens it, but it has no size 30.
+cat >"$materials/bitmap.bdf" <<'EOF'
+STARTFONT 2.1
+FONT -brambleward-test-medium-r-normal--8-80-75-75-c-80-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 8 8 0 0
+STARTPROPERTIES 3
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+DEFAULT_CHAR 65
+ENDPROPERTIES
+CHARS 1
+STARTCHAR A
+ENCODING 65
+SWIDTH 1000 0
+DWIDTH 8 0
+BBX 8 8 0 0
+BITMAP
+18
+24
+42
+42
+7E
+42
+42
+00
+ENDCHAR
+ENDFONT
+EOF
+made=$(date +%s.%N)
+"$BRAMBLEWARD_BIG_PICTURE" 40000 8 "$materials/wide.png" || e2e_fail "could not make wide.png"
+"$BRAMBLEWARD_BIG_PICTURE" 20000 20000 "$materials/huge.png" || e2e_fail "could not make huge.png"
+echo "made the 40000 x 8 and 20000 x 20000 PNGs ($(stat -c %s "$materials/wide.png") and" \
+    "$(stat -c %s "$materials/huge.png") bytes) in" \
+    "$(awk -v s="$made" -v n="$(date +%s.%N)" 'BEGIN { printf "%.2f", n - s }') s"
+
+# The kinds of damage: the font and the sounds get these, the pictures also too-wide.
+kinds=(missing empty half random wrong-kind)
+
+# Damages FILE (relative to the data folder) in the copy of the data pack DIR.
+damage() {
+    local kind=$1 file=$2 dir=$3 size
+    size=$(stat -c %s "$E2E_DATA/$file")
+    case "$kind" in
+    missing) rm -f "$dir/$file" ;;
+    empty) : >"$dir/$file" ;;
+    half) head -c $((size / 2)) "$E2E_DATA/$file" >"$dir/$file" ;;
+    random) head -c "$size" /dev/urandom >"$dir/$file" ;;
+    wrong-kind)
+        case "$file" in
+        *.png) cp "$E2E_DATA/${sounds[0]}" "$dir/$file" ;;
+        *.wav) cp "$E2E_DATA/${pictures[0]}" "$dir/$file" ;;
+        *) cp "$materials/bitmap.bdf" "$dir/$file" ;;
+        esac
+        ;;
+    too-wide) cp "$materials/wide.png" "$dir/$file" ;;
+    huge) cp "$materials/huge.png" "$dir/$file" ;;
+    *) e2e_fail "unknown damage $kind" ;;
+    esac
+}
+
+# --- the table ---------------------------------------------------------------------------
+# Each row: a name | the damaged files (space-separated; - for none) | the damage | the
+# script (stretch: the story's first seconds; minute: a minute, on into play) | the checks
+# (space-separated: intact no-text silent title-silent no-pictures blank-title; - for none).
+rows=("data pack intact|-|-|stretch|intact")
+for kind in "${kinds[@]}"; do
+    script=stretch
+    [[ "$kind" == half ]] && script=minute
+    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$script|no-text silent")
+done
+for kind in "${kinds[@]}" too-wide; do
+    script=stretch
+    [[ "$kind" == half ]] && script=minute
+    rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
+done
+rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
+# Without its music the title screen is silent, while the bolts fired in the story are heard.
+rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
+
+# --- running a row ------------------------------------------------------------------------
+# Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, pacing.log,
+# sound.wav, tour.out, and result (lines KEY=VALUE).
+
+# The RMS amplitude of a stretch of a WAV file: from START seconds (negative: before the end)
+# for LENGTH seconds.
+rms_of() {
+    local start=$1
+    if [[ "$start" == -* ]]; then
+        start=$(awk -v d="$(soxi -D "$2" 2>/dev/null)" -v s="$start" 'BEGIN { print (d + s > 0 ? d + s : 0) }')
+    fi
+    sox "$2" -n trim "$start" "$3" stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+
+# Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path.
+screenshot() {
+    local window=$1 path="$E2E_ARTIFACTS/bad-data-$2.png"
+    import -window "$window" "$path" 2>/dev/null || return 1
+    echo "$path"
+}
+# Counts the pixels brighter than 4% grey inside GEOMETRY (WxH+X+Y) of a picture.
+lit_pixels() {
+    convert "$1" -crop "$2" +repage -alpha off -colorspace Gray -threshold 4% \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+# The story is on screen: the band below the field (rows 360..479) is black, and something
+# is drawn above it (the HUD's text or icons, or the field).
+story_on_screen() {
+    (($(lit_pixels "$1" 640x120+0+360) <= 64)) &&
+        (($(lit_pixels "$1" 640x360+0+0) >= 40))
+}
+slug() { tr ' ' '-' <<<"$1" | tr -cd 'a-z0-9-'; }
+
+# Finds the window of the game just started (one that was not there before) and prints it.
+new_window() {
+    local before=$1 now tick window
+    for tick in $(seq 200); do
+        now=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | sort || true)
+        window=$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)
+        if [[ -n "$window" ]]; then
+            echo "$window"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Each game on the display has a place of its own, so that no window covers another: the
+# left and right columns of a 1920 x 1440 screen, three rows each. SFML opens a new window in
+# the middle column, which no game keeps (the Area tour's window stays there).
+place_x=(0 1280 0 1280 0 1280)
+place_y=(0 0 480 480 960 960)
+parallel=${#place_x[@]}
+
+# Runs row N in the background: prepares its folder, plays it, writes its result and judges
+# it (into "problems", empty when it passed). Arguments: N NAME FILES KIND SCRIPT CHECKS
+run_row() {
+    local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
+    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play
+    local before pid started tick limit place lock deviation
+    set +e # every step below is judged from the result it writes
+    tag=$(slug "$name")
+    mkdir -p "$dir"
+    cp -r "$E2E_DATA" "$dir/data"
+    if [[ "$files" != - ]]; then
+        for file in $files; do damage "$kind" "$file" "$dir/data"; done
+    fi
+    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$dir/sound.wav" >"$dir/alsoft.conf"
+    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$dir/tour.wav" >"$dir/alsoft-tour.conf"
+    {
+        started=$(date +%s.%N)
+        since() { awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - s }'; }
+        # A free place (at most $parallel rows run at once).
+        for place in "${!place_x[@]}"; do mkdir "$E2E_TMP/place-$place" 2>/dev/null && break; done
+        # One game at a time opens its window, so that the new window is this row's.
+        exec {lock}>"$E2E_TMP/window.lock"
+        flock "$lock"
+        before=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | sort)
+        (cd "$dir/data" && exec env ALSOFT_CONF="$dir/alsoft.conf" \
+            BRAMBLEWARD_PACING_LOG="$dir/pacing.log" "$E2E_GAME") >"$dir/game.out" \
+            2>"$dir/game.err" &
+        pid=$!
+        echo "$pid" >"$dir/game.pid"
+        window=$(new_window "$before") && xdotool windowmove "$window" "${place_x[place]}" "${place_y[place]}"
+        flock -u "$lock"
+        if [[ -z "$window" ]]; then
+            echo "failure=no window appeared within 20 s"
+        else
+            if [[ "$kind" == huge ]]; then
+                # The start-up decodes the whole picture before SFML finds it too large.
+                for tick in $(seq 1800); do
+                    grep -q 'too high' "$dir/game.err" && break
+                    kill -0 "$pid" 2>/dev/null || break
+                    sleep 0.1
+                done
+                echo "decoded_after=$(since)"
+            fi
+            # The title screen. With the data pack intact, until the title picture shows.
+            for tick in $(seq 20); do
+                sleep 0.5
+                title=$(screenshot "$window" "$tag-title") || break
+                [[ "$files" != - ]] && ((tick >= 3)) && break
+                deviation=$(convert "$title" -alpha off -colorspace Gray \
+                    -format '%[fx:standard_deviation]' info:)
+                e2e_greater "$deviation" 0.05 && break
+            done
+            echo "title=$title"
+            # Space starts the story from the title screen and is ignored in the story: it is
+            # sent again while the story is not on screen (the game may still be starting).
+            for tick in $(seq 15); do
+                xdotool key --window "$window" space 2>/dev/null
+                sleep 1
+                shot=$(screenshot "$window" "$tag-story") || break
+                if story_on_screen "$shot"; then
+                    story=yes
+                    break
+                fi
+            done
+            echo "story=$story"
+            echo "story_after=$(since)"
+            if [[ "$story" == yes ]]; then
+                sleep "$stretch_seconds"
+                shot=$(screenshot "$window" "$tag-story") && echo "story_shot=$shot"
+                if [[ "$script" == minute ]]; then
+                    # In play (the story ends 1300 frames after Space), ten seconds before the
+                    # minute since the start is over.
+                    sleep "$(awk -v t="$(since)" 'BEGIN { d = 50 - t; print (d > 0 ? d : 0) }')"
+                    play=$(screenshot "$window" "$tag-play") && echo "play_shot=$play"
+                    sleep 10
+                fi
+            fi
+        fi
+        # The game quits under the lock too: the X server may give the next game the same
+        # window id once this one has gone, and no other row may take the old window for new.
+        flock "$lock"
+        [[ -n "$window" ]] && xdotool key --window "$window" Escape 2>/dev/null
+        limit=$(($(date +%s) + 20))
+        while kill -0 "$pid" 2>/dev/null && (($(date +%s) < limit)); do sleep 0.1; done
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "failure=still running 20 s after Escape"
+            kill -9 "$pid" 2>/dev/null
+        fi
+        status=0
+        wait "$pid" || status=$?
+        rm -f "$dir/game.pid"
+        flock -u "$lock"
+        echo "status=$status"
+        echo "seconds=$(since)"
+        rmdir "$E2E_TMP/place-$place"
+        # Every Area's pictures from the same damaged folder (not for the one 20000 x 20000
+        # title, read by the game itself). Its window stays in the middle column.
+        if [[ "$kind" != huge && "$files" != - ]]; then
+            flock "$lock"
+            status=0
+            (cd "$dir/data" && ALSOFT_CONF="$dir/alsoft-tour.conf" \
+                timeout 60 "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
+                status=$?
+            flock -u "$lock"
+            echo "tour_status=$status"
+        fi
+    } >"$dir/result.part" 2>"$dir/driver.err"
+    mv "$dir/result.part" "$dir/result"
+    judge_row "$n" "$name" "$files" "$kind" "$script" "$checks" >"$dir/problems" 2>&1
+}
+
+# The value of KEY in row N's result.
+result() { sed -n "s/^$2=//p" "$E2E_TMP/row-$1/result" | tail -n 1; }
+
+# Holds X (fire) throughout and the arrows in turn (right and down, then left and up), for
+# every game on the display at once.
+hold_keys() {
+    set +e
+    xdotool keydown x
+    while true; do
+        xdotool keydown Right Down
+        sleep 1.5
+        xdotool keyup Right Down
+        xdotool keydown Left Up
+        sleep 1.5
+        xdotool keyup Left Up
+    done
+}
+
+row_pids=()
+holder_pid=
+# Stops what still runs: the key holder, the rows and their games (a game's pid file is there
+# only while its row has not yet collected it).
+stop_all() {
+    local pid file
+    [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null
+    for pid in "${row_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for file in "$E2E_TMP"/row-*/game.pid; do
+        [[ -f "$file" ]] && kill -9 "$(cat "$file")" 2>/dev/null
+    done
+    xdotool keyup x Right Down Left Up 2>/dev/null
+    for pid in $holder_pid "${row_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    return 0
+}
+trap 'stop_all || true; e2e_cleanup' EXIT
+
+# Runs the rows numbered in the arguments, at most $parallel at a time, and waits for them.
+run_rows() {
+    local n running pid
+    for n in "$@"; do
+        while true; do
+            running=0
+            for pid in "${row_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+            ((running < parallel)) && break
+            sleep 0.2
+        done
+        IFS='|' read -r name files kind script checks <<<"${table[n]}"
+        run_row "$n" "$name" "$files" "$kind" "$script" "$checks" &
+        row_pids+=($!)
+    done
+    for pid in "${row_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    row_pids=()
+}
+
+# --- judging a row ------------------------------------------------------------------------
+# Prints the row's problems, one a line; nothing when it passed. CHECKS as in the table.
+judge_row() {
+    local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
+    local dir="$E2E_TMP/row-$n" value frames file err shot max rms lines capture check least
+    [[ -f "$dir/result" ]] || { echo "the row did not finish"; return; }
+    value=$(result "$n" failure)
+    [[ -n "$value" ]] && echo "$value"
+    value=$(result "$n" status)
+    [[ "$value" == 0 ]] || echo "exit status $value, expected 0"
+    [[ "$(result "$n" story)" == yes ]] || echo "Space did not start the story"
+    frames=0
+    [[ -f "$dir/pacing.log" ]] && frames=$(wc -l <"$dir/pacing.log")
+    least=60
+    [[ "$script" == minute ]] && least=1500 # past the story's 1300 frames, into play
+    ((frames >= least)) || echo "$frames frames presented, expected at least $least"
+    if [[ -f "$dir/pacing.log" ]] && ! awk 'NR > 1 && $1 <= last { exit 1 } { last = $1 }' "$dir/pacing.log"; then
+        echo "present times do not increase"
+    fi
+    if [[ "$kind" != huge && "$files" != - ]]; then
+        value=$(result "$n" tour_status)
+        [[ "$value" == 0 ]] || echo "the Area tour ended with status $value"
+        grep -q '^DONE' "$dir/tour.out" 2>/dev/null || echo "the Area tour did not load every Area"
+    fi
+    err="$dir/game.err"
+    shot=$(result "$n" story_shot)
+    if [[ "$checks" != - && ! -f "$shot" ]]; then
+        echo "no screenshot of the story to check"
+        checks=
+    fi
+    for check in $checks; do
+        case "$check" in
+        intact)
+            grep -q 'Failed to' "$err" && echo "SFML could not load the intact pack: $(grep -m 1 'Failed to' "$err")"
+            shot=$(result "$n" story_shot)
+            value=$(lit_pixels "$shot" 560x120+80+0)
+            ((value >= 200)) || echo "only $value lit pixels of text in the HUD band"
+            value=$(lit_pixels "$shot" 640x240+0+120)
+            ((value >= 76800)) || echo "only $value lit pixels in the field"
+            value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
+            e2e_greater "$value" 0.05 || echo "no title picture on the title screen (deviation $value)"
+            rms=$(e2e_rms "$dir/sound.wav")
+            e2e_greater "${rms:-0}" 0.001 || echo "the capture is silent (RMS amplitude ${rms:-none})"
+            rms=$(rms_of 0 "$dir/sound.wav" 1)
+            e2e_greater "${rms:-0}" 0.001 || echo "the title music's first second is silent (RMS ${rms:-none})"
+            ;;
+        title-silent)
+            # The first second is the title screen's (Space comes later); the last seconds
+            # before Escape are the story's, with X held.
+            rms=$(rms_of 0 "$dir/sound.wav" 1)
+            [[ "$rms" == 0.000000 ]] || echo "the title screen is not silent (RMS amplitude ${rms:-none})"
+            rms=$(rms_of -3.5 "$dir/sound.wav" 3)
+            e2e_greater "${rms:-0}" 0.001 || echo "no bolts heard in the story (RMS amplitude ${rms:-none})"
+            ;;
+        no-text)
+            # In the story the life icons (x 6..150, y 6..21) are the only pictures above the
+            # field; everything else there is text. (In play an enemy's shot may fly there.)
+            value=$(lit_pixels "$shot" 480x120+160+0)
+            ((value == 0)) || echo "$value lit pixels of text in the HUD band of $shot"
+            value=$(lit_pixels "$shot" 160x96+0+24)
+            ((value == 0)) || echo "$value lit pixels of text below the life icons in $shot"
+            ;;
+        silent)
+            # The game's title, story and (in a minute) play, and the tour's music of every
+            # Area and the closing scene.
+            for capture in "$dir/sound.wav" "$dir/tour.wav"; do
+                [[ -s "$capture" ]] || { echo "nothing was captured in $capture"; continue; }
+                max=$(sox "$capture" -n stat 2>&1 | awk -F: '/^Maximum amplitude/ { gsub(/ /, "", $2); print $2 }')
+                [[ "$max" == 0.000000 ]] || echo "$capture is not silent (largest amplitude ${max:-none})"
+            done
+            ;;
+        no-pictures)
+            shot=$(result "$n" story_shot)
+            value=$(lit_pixels "$shot" 150x18+4+4)
+            ((value == 0)) || echo "$value lit pixels where the life icons would be"
+            value=$(lit_pixels "$shot" 640x240+0+120)
+            ((value < 15360)) || echo "$value lit pixels in the field: a picture is drawn"
+            ;;
+        blank-title)
+            grep -q 'too high (20000x20000' "$err" || echo "SFML did not say the picture is too large"
+            value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
+            e2e_greater 0.01 "$value" || echo "the title screen is not blank (deviation $value)"
+            ;;
+        esac
+    done
+    # SFML names the file it could not load. Pictures are read by the game (Area 1's) or by
+    # the tour; the font and the sounds by the game at start-up.
+    [[ "$files" == - ]] && return
+    for file in $files; do
+        case "$file:$kind" in
+        *.png:too-wide | *.png:huge | *.wav:half | "$font:wrong-kind") continue ;; # not named
+        esac
+        if ! grep -qF "\"$file\"" "$err" && ! grep -qF "\"$file\"" "$dir/tour.err" 2>/dev/null; then
+            echo "SFML did not name $file on standard error"
+        fi
+    done
+    case "$kind" in
+    too-wide)
+        # Once for each picture, by the game or the tour (Area 1's by both).
+        local expected
+        expected=$(wc -w <<<"$files")
+        lines=$(cat "$err" "$dir/tour.err" 2>/dev/null | grep -c 'internal size is too high (40000x8' || true)
+        ((lines >= expected)) || echo "SFML said $lines times that a picture is too large, expected $expected"
+        ;;
+    wrong-kind)
+        [[ " $files " == *" $font "* ]] && ! grep -q 'Failed to set bitmap font size' "$err" &&
+            echo "SFML did not say the bitmap font has no size 30"
+        ;;
+    esac
+    return 0
+}
+
+# --- the run ------------------------------------------------------------------------------
+e2e_start_display 1920x1440x24
+hold_keys &
+holder_pid=$!
+
+table=("${rows[@]}")
+order=()
+# The longest rows first: the minutes and the large title.
+for n in "${!table[@]}"; do
+    IFS='|' read -r name files kind script checks <<<"${table[n]}"
+    [[ "$script" == minute || "$kind" == huge ]] && order+=("$n")
+done
+for n in "${!table[@]}"; do
+    IFS='|' read -r name files kind script checks <<<"${table[n]}"
+    [[ "$script" == minute || "$kind" == huge ]] || order+=("$n")
+done
+run_rows "${order[@]}"
+
+failed=()
+printf '%-34s %6s %7s %7s %s\n' row frames seconds story result
+for n in "${!table[@]}"; do
+    IFS='|' read -r name files kind script checks <<<"${table[n]}"
+    problems=$(cat "$E2E_TMP/row-$n/problems" 2>/dev/null || echo "the row did not finish")
+    frames=$(wc -l <"$E2E_TMP/row-$n/pacing.log" 2>/dev/null || echo 0)
+    extra=
+    value=$(result "$n" decoded_after)
+    [[ -n "$value" ]] && extra=" (the start-up decoded the picture for $value s)"
+    verdict=ok
+    [[ -n "$problems" ]] && verdict=FAILED
+    printf '%-34s %6s %7s %7s %s\n' "$name" "$frames" "$(result "$n" seconds)" \
+        "$(result "$n" story_after)" "$verdict$extra"
+    if [[ -n "$problems" ]]; then
+        while IFS= read -r line; do echo "    $line"; done <<<"$problems"
+        failed+=("$n")
+        cp -r "$E2E_TMP/row-$n" "$E2E_ARTIFACTS/bad-data-row-$(slug "$name")" 2>/dev/null || true
+    fi
+done
+
+# Every file against every damage: "game" where SFML named the file on the game's standard
+# error, "tour" where only on the Area tour's, "ran" where it names no file for that damage
+# (the game ran on all the same), FAILED where the row failed.
+declare -A row_of=()
+for n in "${!table[@]}"; do
+    IFS='|' read -r name files kind script checks <<<"${table[n]}"
+    [[ "$files" == - ]] && continue
+    for file in $files; do row_of["$file:$kind"]=$n; done
+done
+all_kinds=(missing empty half random wrong-kind too-wide huge)
+printf '%-22s' file
+printf ' %-10s' "${all_kinds[@]}"
+printf '\n'
+for file in "$font" "${sounds[@]}" "${pictures[@]}"; do
+    printf '%-22s' "$file"
+    for kind in "${all_kinds[@]}"; do
+        n=${row_of["$file:$kind"]:-}
+        if [[ -z "$n" ]]; then
+            cell=.
+        elif [[ -s "$E2E_TMP/row-$n/problems" ]]; then
+            cell=FAILED
+        elif grep -qF "\"$file\"" "$E2E_TMP/row-$n/game.err"; then
+            cell=game
+        elif grep -qF "\"$file\"" "$E2E_TMP/row-$n/tour.err" 2>/dev/null; then
+            cell=tour
+        else
+            cell=ran
+        fi
+        printf ' %-10s' "$cell"
+    done
+    printf '\n'
+done
+
+# Which pictures the game itself read in its stretch, and which only the tour reached.
+for n in "${!table[@]}"; do
+    [[ "${table[n]}" == "pictures missing|"* ]] && break
+done
+read_by_game=$(grep -o '"images/[^"]*"' "$E2E_TMP/row-$n/game.err" 2>/dev/null | tr -d '"' |
+    sort -u || true)
+echo "pictures the game read itself (the title and Area 1's):" "$(tr '\n' ' ' <<<"$read_by_game")"
+echo "pictures read only on the Area tour:" \
+    "$(printf '%s\n' "${pictures[@]}" | grep -vxF "$read_by_game" | tr '\n' ' ' || true)"
+
+if ((${#failed[@]})); then
+    # Name the files: each damaged file of a failed row, alone.
+    culprits=()
+    for n in "${failed[@]}"; do
+        IFS='|' read -r name files kind script checks <<<"${table[n]}"
+        [[ "$files" == - ]] && continue
+        solo=()
+        for file in $files; do
+            table+=("$file $kind|$file|$kind|stretch|-")
+            solo+=($((${#table[@]} - 1)))
+        done
+        echo "row \"$name\" failed: running each of its files damaged alone"
+        run_rows "${solo[@]}"
+        for i in "${solo[@]}"; do
+            IFS='|' read -r sname sfiles skind _ <<<"${table[i]}"
+            problems=$(cat "$E2E_TMP/row-$i/problems" 2>/dev/null || echo "the row did not finish")
+            if [[ -n "$problems" ]]; then
+                culprits+=("$sfiles $skind: $(head -n 1 <<<"$problems")")
+                cp -r "$E2E_TMP/row-$i" "$E2E_ARTIFACTS/bad-data-row-$(slug "$sname")" 2>/dev/null || true
+            fi
+        done
+    done
+    if ((${#culprits[@]})); then
+        printf 'fails with this file damaged alone: %s\n' "${culprits[@]}" >&2
+    else
+        echo "no file fails alone: only the rows' files damaged together fail" >&2
+    fi
+    e2e_fail "${#failed[@]} rows failed (see above); $(elapsed) s"
+fi
+e2e_pass "every file of the pack missing, empty, halved, random, of the wrong kind and (pictures)" \
+    "too large: the game ran on and quit with status 0 each time; $(elapsed) s"

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The game's window under a real window manager (Openbox) on the private display:
+#   - resized to 960 x 720 and to 800 x 400, the title picture fills the window, stretched
+#     (the 640 x 480 view scales with the window): each screenshot is close to the 640 x 480
+#     one scaled to that size and far from it laid unscaled in the corner;
+#   - minimised (iconic, unmapped) for three seconds and restored, it shows the title again;
+#   - another window (xmessage) takes the focus, and the game gets it back;
+#   - then real key presses (XTEST, to the focused window) still work: Space starts the story,
+#     drawn stretched to the window, and Escape quits with status 0;
+#   - through all of it the game keeps presenting frames: no gap of a second and a half
+#     between two presents in its pacing log (BRAMBLEWARD_PACING_LOG).
+# The screenshots are kept in the artifacts folder as wm-*.png.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+
+command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+
+wm_pid=
+other_pid=
+stop_windows() {
+    [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+    for pid in $other_pid $wm_pid; do wait "$pid" 2>/dev/null; done
+    return 0
+}
+trap 'stop_windows || true; e2e_cleanup' EXIT
+
+# Openbox with its defaults, but without the animation of minimising and restoring (so that
+# a screenshot right after shows the window, not a shrinking outline).
+cat >"$E2E_TMP/openbox.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><animateIconify>no</animateIconify></theme>
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+</openbox_config>
+EOF
+
+e2e_start_display
+openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || e2e_fail "openbox ended: $(tail -n 2 "$E2E_TMP/openbox.log")"
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    e2e_fail "openbox did not come up within 10 s"
+
+log="$E2E_TMP/pacing.log"
+e2e_start_game BRAMBLEWARD_PACING_LOG="$log"
+e2e_wait_window
+
+# The window manager has taken the window into a frame of its own.
+parent=$(xwininfo -tree -id "$E2E_WINDOW" | awk '/Parent window id:/ { print $4 }')
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+[[ -n "$parent" && "$parent" != "$root" ]] || e2e_fail "the window has no frame of openbox's"
+
+window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+map_state() { xwininfo -id "$E2E_WINDOW" | awk '/Map State:/ { print $3 }'; }
+deviation() { convert "$1" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:; }
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
+# Polls until the command CHECK succeeds, at most LIMIT seconds; fails with MESSAGE otherwise.
+wait_until() {
+    local limit=$1 message=$2
+    shift 2
+    for _ in $(seq $((limit * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    e2e_fail "$message"
+}
+
+# The title screen at 640 x 480: the picture every later screenshot is held against.
+title_shown() {
+    reference=$(e2e_screenshot wm-title-640x480) && e2e_greater "$(deviation "$reference")" 0.05
+}
+wait_until 15 "no title picture in the window" title_shown
+[[ "$(e2e_image_size "$reference")" == 640x480 ]] ||
+    e2e_fail "the window starts at $(e2e_image_size "$reference"), not 640 x 480"
+
+# Checks that screenshot $1 shows the title picture stretched to its size, not cropped.
+stretched_title() {
+    local picture=$1 size scaled unscaled
+    size=$(e2e_image_size "$picture")
+    convert "$reference" -resize "$size!" "$E2E_TMP/scaled.png"
+    convert -size "$size" xc:black "$reference" -composite "$E2E_TMP/unscaled.png"
+    scaled=$(rmse "$picture" "$E2E_TMP/scaled.png")
+    unscaled=$(rmse "$picture" "$E2E_TMP/unscaled.png")
+    echo "$picture: RMSE $scaled from the title scaled to $size, $unscaled from it unscaled"
+    e2e_greater 0.05 "$scaled" || e2e_fail "$picture is not the title scaled to $size (RMSE $scaled)"
+    e2e_greater "$unscaled" "$(awk -v s="$scaled" 'BEGIN { print 4 * s }')" ||
+        e2e_fail "$picture is as close to the unscaled title as to the scaled one"
+}
+
+# 1. Resizing: the picture scales with the window.
+for size in 960x720 800x400; do
+    xdotool windowsize "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
+        e2e_fail "could not resize the window to $size"
+    wait_until 10 "the window did not become $size" [ "$(window_size)" == "$size" ]
+    sleep 0.5 # a few frames drawn at the new size
+    stretched_title "$(e2e_screenshot "wm-title-$size")"
+done
+
+# 2. Minimised for three seconds, then restored.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_GAME_PID/stat"; }
+xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
+wait_until 10 "the window was not minimised" [ "$(map_state)" == IsUnMapped ]
+xprop -id "$E2E_WINDOW" WM_STATE | grep -q 'Iconic' || e2e_fail "the window is unmapped but not iconic"
+before=$(cpu_ticks)
+sleep 3
+kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while minimised"
+echo "minimised for 3 s: the game used $(($(cpu_ticks) - before)) ticks of CPU time (100 a second)"
+xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
+    e2e_fail "could not restore the window: $(tail -n 1 "$E2E_TMP/xdotool.err")"
+wait_until 10 "the window was not restored" [ "$(map_state)" == IsViewable ]
+sleep 0.5
+restored=$(e2e_screenshot wm-restored)
+[[ "$(e2e_image_size "$restored")" == 800x400 ]] ||
+    e2e_fail "the restored window is $(e2e_image_size "$restored"), not 800 x 400"
+stretched_title "$restored"
+
+# 3. Another window takes the focus, and the game gets it back.
+focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$E2E_WINDOW" ]]; }
+not_focused() { ! focused; }
+wait_until 5 "the restored game does not have the focus" focused
+xmessage -center "Another window" &
+other_pid=$!
+wait_until 10 "the other window did not take the focus" not_focused
+sleep 1
+kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended when it lost the focus"
+xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
+    e2e_fail "could not give the game the focus again: $(tail -n 1 "$E2E_TMP/xdotool.err")"
+wait_until 10 "the game did not get the focus back" focused
+echo "the focus went to another window and back"
+
+# 4. Real keys to the focused window: Space starts the story, drawn stretched: the HUD's
+# score in its yellow-green at the top right and the band below the field black.
+story_stretched() {
+    story=$(e2e_screenshot wm-story) || return 1
+    e2e_greater "$(e2e_colour_share "$story" 300x40+500+0 'rgb(200,240,0)')" 0.02 &&
+        e2e_greater "$(e2e_colour_share "$story" 800x90+0+305 black)" 0.99
+}
+xdotool key space || e2e_fail "could not press Space"
+wait_until 10 "Space to the focused window did not start the story" story_stretched
+xdotool key Escape || e2e_fail "could not press Escape"
+e2e_wait_exit 10
+e2e_expect_status 0
+
+# 5. Frames all the way through.
+read -r frames fps gap < <(awk 'NR > 1 { d = $1 - last; if (d > max) max = d }
+    NR == 1 { first = $1 } { last = $1 }
+    END { printf "%d %.1f %.0f\n", NR, (NR - 1) / ((last - first) / 1e9), max / 1e6 }' "$log")
+echo "$frames frames presented at $fps a second; the longest time between two: $gap ms"
+((gap < 1500)) || e2e_fail "the game presented no frame for $gap ms"
+e2e_pass "resized (stretched picture), minimised and restored, focus lost and regained; Space" \
+    "and Escape still worked; status 0; screenshots $E2E_ARTIFACTS/wm-*.png"
