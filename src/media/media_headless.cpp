@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "media/headless_media.h"
+#include "media/png_header.h"
 
 namespace bw {
 
@@ -15,25 +16,11 @@ void record(Media& media, const DrawOp& op) {
 } // namespace
 
 Size readPngSize(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return {};
-    unsigned char header[24] = {};
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got != sizeof header || std::memcmp(header, kSignature, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0) {
+    const Size size = pngHeaderSize(path);
+    if (size.width == 0 || size.height == 0 || size.width > 16384 || size.height > 16384) {
         return {};
     }
-    auto be32 = [&](int at) {
-        return (static_cast<unsigned>(header[at]) << 24) |
-               (static_cast<unsigned>(header[at + 1]) << 16) |
-               (static_cast<unsigned>(header[at + 2]) << 8) | static_cast<unsigned>(header[at + 3]);
-    };
-    const unsigned w = be32(16);
-    const unsigned h = be32(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return {};
-    return {static_cast<int>(w), static_cast<int>(h)};
+    return size;
 }
 
 float headlessTextWidth(const char* string) {

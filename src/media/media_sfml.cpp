@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "media/png_header.h"
 #include "media/sfml_media.h"
 
 namespace bw {
@@ -218,13 +219,36 @@ MediaPtr openSfmlMedia(std::string& error) {
     return media;
 }
 
+namespace {
+
+// A picture larger than the largest texture can never be shown, and SFML would decode all
+// of it before saying so: a 20000 x 20000 picture costs gigabytes and many seconds. The
+// size in the file's header tells at once; such a picture is refused with one line.
+bool tooLargeForATexture(const char* path) {
+    const Size size = pngHeaderSize(path);
+    const unsigned largest = sf::Texture::getMaximumSize();
+    if (static_cast<unsigned>(size.width) <= largest &&
+        static_cast<unsigned>(size.height) <= largest) {
+        return false;
+    }
+    std::fprintf(stderr,
+                 "brambleward: %s is %d x %d, larger than the largest texture (%u x %u); it "
+                 "stays empty\n",
+                 path, size.width, size.height, largest, largest);
+    return true;
+}
+
+} // namespace
+
 Size mediaLoadPicture(Media& media, Pic pic) {
     const auto i = static_cast<int>(pic);
     if (pic == Pic::None || i >= kPics) return {};
     if (!media.loaded[i]) {
         media.loaded[i] = true;
         sf::Texture& texture = media.textures[i];
-        if (texture.loadFromFile(picFile(pic))) {
+        if (tooLargeForATexture(picFile(pic))) {
+            // Left empty, like any picture that fails to load.
+        } else if (texture.loadFromFile(picFile(pic))) {
             texture.setSmooth(picSmooth(pic));
             const sf::Vector2u size = texture.getSize();
             media.sizes[i] = {static_cast<int>(size.x), static_cast<int>(size.y)};

@@ -15,8 +15,9 @@
 #     with only the title music missing the title screen is silent while the story's fire
 #     is heard;
 #   - without the pictures nothing but text is drawn (no life icons, a black field);
-#   - a picture too large for a texture stays empty (the title screen stays blank);
-#   - SFML says on standard error why a file did not load, naming it where it does so.
+#   - a picture too large for a texture stays empty (the title screen stays blank), and the
+#     game says so in one line naming it, from the picture's header, without decoding it;
+#   - SFML says on standard error why any other file did not load, naming it where it does so.
 # A first row with the data pack intact shows the text, the pictures and the sound that the
 # other rows must lack.
 #
@@ -226,13 +227,13 @@ run_row() {
             echo "failure=no window appeared within 20 s"
         else
             if [[ "$kind" == huge ]]; then
-                # The start-up decodes the whole picture before SFML finds it too large.
+                # The start-up finds the picture too large from its header and says so.
                 for tick in $(seq 1800); do
-                    grep -q 'too high' "$dir/game.err" && break
+                    grep -q 'larger than the largest texture' "$dir/game.err" && break
                     kill -0 "$pid" 2>/dev/null || break
                     sleep 0.1
                 done
-                echo "decoded_after=$(since)"
+                echo "refused_after=$(since)"
             fi
             # The title screen. With the data pack intact, until the title picture shows.
             for tick in $(seq 20); do
@@ -434,7 +435,8 @@ judge_row() {
             ((value < 15360)) || echo "$value lit pixels in the field: a picture is drawn"
             ;;
         blank-title)
-            grep -q 'too high (20000x20000' "$err" || echo "SFML did not say the picture is too large"
+            grep -q 'images/title.png is 20000 x 20000, larger than the largest texture' "$err" ||
+                echo "the game did not say the picture is too large"
             value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
             e2e_greater 0.01 "$value" || echo "the title screen is not blank (deviation $value)"
             ;;
@@ -456,8 +458,8 @@ judge_row() {
         # Once for each picture, by the game or the tour (Area 1's by both).
         local expected
         expected=$(wc -w <<<"$files")
-        lines=$(cat "$err" "$dir/tour.err" 2>/dev/null | grep -c 'internal size is too high (40000x8' || true)
-        ((lines >= expected)) || echo "SFML said $lines times that a picture is too large, expected $expected"
+        lines=$(cat "$err" "$dir/tour.err" 2>/dev/null | grep -c 'is 40000 x 8, larger than the largest texture' || true)
+        ((lines >= expected)) || echo "said $lines times that a picture is too large, expected $expected"
         ;;
     wrong-kind)
         [[ " $files " == *" $font "* ]] && ! grep -q 'Failed to set bitmap font size' "$err" &&
@@ -492,8 +494,8 @@ for n in "${!table[@]}"; do
     problems=$(cat "$E2E_TMP/row-$n/problems" 2>/dev/null || echo "the row did not finish")
     frames=$(wc -l <"$E2E_TMP/row-$n/pacing.log" 2>/dev/null || echo 0)
     extra=
-    value=$(result "$n" decoded_after)
-    [[ -n "$value" ]] && extra=" (the start-up decoded the picture for $value s)"
+    value=$(result "$n" refused_after)
+    [[ -n "$value" ]] && extra=" (the start-up refused the picture after $value s)"
     verdict=ok
     [[ -n "$problems" ]] && verdict=FAILED
     printf '%-34s %6s %7s %7s %s\n' "$name" "$frames" "$(result "$n" seconds)" \
