@@ -16,8 +16,8 @@ BW_PACKAGES=(
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,
-    # which CPack works out with dpkg-shlibdeps
-    desktop-file-utils dpkg-dev
+    # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs)
+    desktop-file-utils dpkg-dev file
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

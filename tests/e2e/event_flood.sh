@@ -109,10 +109,14 @@ echo "Escape behind $events events: $after frames presented after the X server h
 echo "resident memory: $rss_before kB before the floods, $rss_first kB after the first," \
     "$rss_second kB after the second (peak $hwm kB)"
 ((after <= 2)) || e2e_fail "$after frames were presented between the flood and the end, expected at most 2"
-((rss_second - rss_first <= 16384)) ||
-    e2e_fail "the second flood added $(((rss_second - rss_first) / 1024)) MB of resident memory"
-((rss_first - rss_before <= 65536)) ||
-    e2e_fail "the first flood left $(((rss_first - rss_before) / 1024)) MB more resident memory"
+# In the checked build freed memory waits in AddressSanitizer's quarantine: there the
+# figures are the sanitizer's, printed but not judged.
+if [[ -z "${BRAMBLEWARD_E2E_SANITIZED:-}" ]]; then
+    ((rss_second - rss_first <= 16384)) ||
+        e2e_fail "the second flood added $(((rss_second - rss_first) / 1024)) MB of resident memory"
+    ((rss_first - rss_before <= 65536)) ||
+        e2e_fail "the first flood left $(((rss_first - rss_before) / 1024)) MB more resident memory"
+fi
 e2e_pass "Escape after $moves pointer motions, and after $events mouse and focus events" \
     "($after frames later), quit with status 0; memory $((rss_before / 1024)) ->" \
     "$((rss_first / 1024)) -> $((rss_second / 1024)) MB"

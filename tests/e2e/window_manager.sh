@@ -57,6 +57,9 @@ root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
 window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 map_state() { xwininfo -id "$E2E_WINDOW" | awk '/Map State:/ { print $3 }'; }
+# Checks asked afresh on every poll.
+has_size() { [[ "$(window_size)" == "$1" ]]; }
+has_map_state() { [[ "$(map_state)" == "$1" ]]; }
 deviation() { convert "$1" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
 # Polls until the command CHECK succeeds, at most LIMIT seconds; fails with MESSAGE otherwise.
@@ -96,7 +99,7 @@ stretched_title() {
 for size in 960x720 800x400; do
     xdotool windowsize "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
         e2e_fail "could not resize the window to $size"
-    wait_until 10 "the window did not become $size" [ "$(window_size)" == "$size" ]
+    wait_until 10 "the window did not become $size" has_size "$size"
     sleep 0.5 # a few frames drawn at the new size
     stretched_title "$(e2e_screenshot "wm-title-$size")"
 done
@@ -104,7 +107,7 @@ done
 # 2. Minimised for three seconds, then restored.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_GAME_PID/stat"; }
 xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
-wait_until 10 "the window was not minimised" [ "$(map_state)" == IsUnMapped ]
+wait_until 10 "the window was not minimised" has_map_state IsUnMapped
 xprop -id "$E2E_WINDOW" WM_STATE | grep -q 'Iconic' || e2e_fail "the window is unmapped but not iconic"
 before=$(cpu_ticks)
 sleep 3
@@ -112,7 +115,7 @@ kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while minimised"
 echo "minimised for 3 s: the game used $(($(cpu_ticks) - before)) ticks of CPU time (100 a second)"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not restore the window: $(tail -n 1 "$E2E_TMP/xdotool.err")"
-wait_until 10 "the window was not restored" [ "$(map_state)" == IsViewable ]
+wait_until 10 "the window was not restored" has_map_state IsViewable
 sleep 0.5
 restored=$(e2e_screenshot wm-restored)
 [[ "$(e2e_image_size "$restored")" == 800x400 ]] ||

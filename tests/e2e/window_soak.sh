@@ -71,6 +71,10 @@ read -r _ last <<<"${samples[-1]}"
 growth=$((last - settled))
 frames=$(wc -l <"$log")
 echo "frames presented: $frames in $seconds s; resident memory $settled kB -> $last kB ($growth kB)"
-((growth <= 16384)) || e2e_fail "resident memory grew by $growth kB after the first quarter"
+# In the checked build freed memory waits in AddressSanitizer's quarantine: there the
+# figures are the sanitizer's, printed but not judged.
+if [[ -z "${BRAMBLEWARD_E2E_SANITIZED:-}" ]]; then
+    ((growth <= 16384)) || e2e_fail "resident memory grew by $growth kB after the first quarter"
+fi
 ((frames >= seconds * 50)) || e2e_fail "only $frames frames presented in $seconds s"
 e2e_pass "$seconds s of play: memory flat ($growth kB), $frames frames, status 0"
