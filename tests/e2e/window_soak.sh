@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real game played for a long while with real keys: held keys change every half second
 # (fire and the arrows, at random), Space now and then starts a new game from the title,
-# P pauses and resumes. The game's resident memory is sampled every ten seconds and must stay
-# flat once the first quarter of the run is over (the pictures of the Areas it reaches load
-# as it goes); every frame must be presented, and Escape ends it with status 0.
+# P pauses and resumes. The game's resident memory is sampled every ten seconds (every five in
+# a run shorter than two minutes) and must stay flat once the first quarter of the run is over
+# (the pictures of the Areas it reaches load as it goes); every frame must be presented, and
+# Escape ends it with status 0.
 # The run lasts SOAK_SECONDS (default 600); the tests run a short one.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -27,13 +28,15 @@ xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
 RANDOM=7
 keys=(x Up Down Left Right)
 samples=()
+every=10
+((seconds < 120)) && every=5
 start=$SECONDS
 next_sample=$start
 while ((SECONDS - start < seconds)); do
     kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended by itself after $((SECONDS - start)) s"
     if ((SECONDS >= next_sample)); then
         samples+=("$((SECONDS - start)) $(resident_kb)")
-        next_sample=$((next_sample + 10))
+        next_sample=$((next_sample + every))
     fi
     release_keys
     for key in "${keys[@]}"; do
