@@ -1,13 +1,18 @@
-# Shared by ./play and ./test (sourced, not run): installs the Debian packages the game and
-# its tests need when any is missing, then configures and builds into build/.
+# Shared by ./play, ./test and ./bench (sourced, not run): installs the Debian packages the
+# game and its tests need when any is missing, then configures and builds into build/.
 
-# Everything the project needs from Debian, in one place.
-BW_PACKAGES=(
-    # building the game, the data pack and the tests
+# Everything the project needs from Debian, in one place, in two lists: what a player needs
+# to build and run the game and its data pack (./play installs only these), and what the
+# tests, the checked build and the benchmarks add (./test and ./bench install both).
+BW_PLAYER_PACKAGES=(
+    # building the game and its data pack
     build-essential cmake pkg-config
     libsfml-dev libopenal-dev libx11-dev
-    libgtest-dev libbenchmark-dev nlohmann-json3-dev
     fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
+)
+BW_TEST_PACKAGES=(
+    # the test programs and the benchmarks
+    libgtest-dev libbenchmark-dev nlohmann-json3-dev
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
@@ -18,24 +23,30 @@ BW_PACKAGES=(
     # the install tests: checking the menu entry, and the Debian package's Depends line,
     # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs)
     desktop-file-utils dpkg-dev file
+    git # the ./play test starts from a fresh clone
 )
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="$BW_ROOT/build"
 BW_SANITIZE_BUILD="$BW_ROOT/build-sanitize"
 
+# Prints those of the packages named (all of both lists when none is named) that are not
+# installed.
 bw_missing_packages() {
     local package
-    for package in "${BW_PACKAGES[@]}"; do
+    (($# > 0)) || set -- "${BW_PLAYER_PACKAGES[@]}" "${BW_TEST_PACKAGES[@]}"
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$'; then
             echo "$package"
         fi
     done
 }
 
+# Installs those of the packages named (all of both lists when none is named) that are
+# missing.
 bw_install_packages() {
     local missing
-    mapfile -t missing < <(bw_missing_packages)
+    mapfile -t missing < <(bw_missing_packages "$@")
     if ((${#missing[@]} == 0)); then
         return 0
     fi
@@ -53,9 +64,23 @@ bw_install_packages() {
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Everything, the tests included.
 bw_build() {
-    cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
     cmake --build "$BW_BUILD" -j2
+}
+
+# Only the game and its data pack, into the same build/. A new build folder is configured
+# without the tests, so that the test packages are not needed; one that ./test configured
+# keeps its tests (not configured again: the build reconfigures by itself when a CMake file
+# changed), and a later ./test turns them on in place.
+bw_build_game() {
+    if [[ ! -f "$BW_BUILD/CMakeCache.txt" ]]; then
+        cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    elif [[ ! -f "$BW_BUILD/Makefile" && ! -f "$BW_BUILD/build.ninja" ]]; then
+        cmake -S "$BW_ROOT" -B "$BW_BUILD" # an earlier configure stopped half-way
+    fi
+    cmake --build "$BW_BUILD" -j2 --target brambleward
 }
 
 # The checked build: the same game, tools and tests built by clang with AddressSanitizer and

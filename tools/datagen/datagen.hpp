@@ -23,7 +23,12 @@ class SourceError : public std::runtime_error {
 struct Line {
     int number = 0;
     std::vector<std::string> words;
+    std::string comment; // what follows the '#', if the line has a comment
 };
+
+// The character that starts at text[at] as the writer typed it: a whole UTF-8 sequence, or
+// a byte that is not UTF-8 written as \xNN. `length` gets the bytes it takes.
+std::string characterAt(const std::string& text, std::size_t at, std::size_t& length);
 
 class SourceFile {
   public:
@@ -38,6 +43,7 @@ class SourceFile {
     const std::string& name() const { return name_; }
 
     int toInt(const Line& line, std::size_t word) const;
+    // A finite number: 'nan' and 'inf' are refused.
     double toDouble(const Line& line, std::size_t word) const;
     void expectWords(const Line& line, std::size_t least, std::size_t most) const;
 
@@ -90,6 +96,11 @@ std::vector<int> parseIconSizes(const std::string& text);
 
 // Sorted list of the regular files in folder with the given extension (empty if no folder).
 std::vector<fs::path> listSources(const fs::path& folder, const std::string& extension);
+
+// The pack files the game reads that none of the sources in sourceDir makes, each with the
+// sources that could make it: "images/powerup.png (sprites/powerup.sprite or
+// scenes/powerup.scene)". Empty when every file the game reads has its source.
+std::vector<std::string> missingSources(const fs::path& sourceDir);
 
 void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
 void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -26,21 +27,34 @@ struct Grid {
     int firstLine = 0;
 };
 
-// Reads grid rows up to a line holding just "end".
+// Reads grid rows up to a line holding just "end". A row may be followed by a comment: a
+// space, then '#' and anything.
 Grid readGrid(SourceFile& src, int headerLine) {
     Grid grid;
     grid.file = src.name();
     std::string row;
     int number = 0;
     while (src.nextRaw(row, number)) {
+        if (const std::size_t gap = row.find_first_of(" \t"); gap != std::string::npos) {
+            const std::string rest = trim(row.substr(gap));
+            if (rest[0] != '#')
+                src.fail(number, "grid rows may not contain spaces (a comment after a row "
+                                 "starts with '#')");
+            row.resize(gap);
+        }
         if (row == "end") {
             if (grid.rows.empty()) src.fail(number, "empty grid");
             grid.height = static_cast<int>(grid.rows.size());
             return grid;
         }
         if (row.empty()) src.fail(number, "blank line inside a grid (close it with 'end')");
-        if (row.find_first_of(" \t") != std::string::npos)
-            src.fail(number, "grid rows may not contain spaces");
+        for (std::size_t i = 0; i < row.size(); ++i)
+            if (static_cast<unsigned char>(row[i]) >= 0x80) {
+                std::size_t length = 0;
+                const std::string shown = characterAt(row, i, length);
+                src.fail(number, "'" + shown + "' in column " + std::to_string(i + 1) +
+                                     ": colour keys are single ASCII characters");
+            }
         if (grid.rows.empty()) {
             grid.width = static_cast<int>(row.size());
             grid.firstLine = number;
@@ -69,15 +83,38 @@ sf::Color parseHex(const SourceFile& src, int line, const std::string& hex) {
 
 char keyOf(const SourceFile& src, const Line& line, std::size_t word) {
     const std::string& w = line.words.at(word);
-    if (w.size() != 1) src.fail(line.number, "colour key '" + w + "' must be a single character");
+    if (w.size() != 1 || static_cast<unsigned char>(w[0]) >= 0x80)
+        src.fail(line.number, "colour key '" + w + "' must be a single ASCII character");
     return w[0];
 }
 
+// A colour written with a '#' in front is read as a comment; say so.
+std::string hashHint(const Line& line) {
+    const std::string& c = line.comment;
+    const std::size_t digits = c.find_first_not_of("0123456789abcdefABCDEF");
+    const std::size_t length = digits == std::string::npos ? c.size() : digits;
+    return length == 6 || length == 8 ? " (write colours without '#': '#' starts a comment)"
+                                       : "";
+}
+
 void addColour(Palette& palette, const SourceFile& src, const Line& line) {
+    if (line.words.size() == 2)
+        src.fail(line.number, "'color " + line.words[1] +
+                                  "' has no colour: write 'color KEY RRGGBB'" + hashHint(line));
     src.expectWords(line, 2, 2);
     const char key = keyOf(src, line, 1);
     if (key == '.') src.fail(line.number, "'.' always means transparent");
     palette[key] = parseHex(src, line.number, line.words[2]);
+}
+
+// A palette line: "KEY RRGGBB", the rest of the line a description.
+void addPaletteLine(Palette& palette, const SourceFile& src, const Line& line) {
+    const char key = keyOf(src, line, 0);
+    if (line.words.size() < 2)
+        src.fail(line.number, "key '" + line.words[0] + "' has no colour: write KEY RRGGBB" +
+                                  hashHint(line));
+    if (key == '.') src.fail(line.number, "'.' always means transparent");
+    palette[key] = parseHex(src, line.number, line.words[1]);
 }
 
 // Everything shared between the picture sources.
@@ -96,12 +133,8 @@ struct Library {
         SourceFile file(path, "palettes/" + name + ".pal");
         Palette pal;
         Line l;
-        while (file.next(l)) {
-            // Palette lines are "KEY RRGGBB", the rest of the line is a comment.
-            if (l.words.size() > 2) l.words.resize(2);
-            l.words.insert(l.words.begin(), "color");
-            addColour(pal, file, l);
-        }
+        while (file.next(l))
+            addPaletteLine(pal, file, l);
         return palettes[name] = pal;
     }
 };
@@ -115,12 +148,29 @@ sf::Color resolve(const Palette& palette, char key, const std::string& file, int
     return it->second;
 }
 
+// Thrown when one drawing command has used up its share of work (Canvas::spend).
+struct TooMuchPainting {};
+
 class Canvas {
   public:
     Canvas(int width, int height)
         : w(width), h(height),
           px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-             sf::Color::Transparent) {}
+             sf::Color::Transparent) {
+        renewBudget();
+    }
+
+    // One command may touch the picture's pixels at most kCommandBudget times over (the
+    // heaviest command of the game's own scenes touches them less than twice): a rectangle of 64000 x 48000
+    // is a slip of the keyboard, not a picture, and is refused at once rather than drawn
+    // for minutes.
+    static constexpr long long kCommandBudget = 64;
+    long long budget = 0; // what the current command may still spend
+    void renewBudget() { budget = kCommandBudget * w * h; }
+
+    void spend() {
+        if (--budget < 0) throw TooMuchPainting{};
+    }
 
     int w;
     int h;
@@ -137,6 +187,7 @@ class Canvas {
     }
 
     void plot(int x, int y, sf::Color c) {
+        spend();
         if (wrap) x = ((x % w) + w) % w;
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         if (level < 16 && kBayer[y & 3][x & 3] >= level) return;
@@ -215,6 +266,7 @@ class Canvas {
             for (int i = 0; i < grid.width; ++i) {
                 const char key = grid.rows[static_cast<std::size_t>(j)]
                                           [static_cast<std::size_t>(flip ? grid.width - 1 - i : i)];
+                spend();
                 if (key == '.') continue;
                 const sf::Color c = resolve(palette, key, grid.file, grid.firstLine + j);
                 rect(c, x + i * scale, y + j * scale, scale, scale);
@@ -341,7 +393,8 @@ void loadFont(Library& lib, const fs::path& path, const std::string& shown) {
         src.expectWords(line, 1, 1);
         const std::string& w = line.words[1];
         const char ch = w == "space" ? ' ' : w == "hash" ? '#' : w == "quote" ? '"' : w[0];
-        if (w.size() != 1 && ch == w[0]) src.fail(line.number, "glyph name must be one character");
+        if ((w.size() != 1 && ch == w[0]) || static_cast<unsigned char>(ch) >= 0x80)
+            src.fail(line.number, "glyph name must be one ASCII character (or space, hash, quote)");
         Grid g = readGrid(src, line.number);
         if (lib.glyphHeight == 0)
             lib.glyphHeight = g.height;
@@ -375,8 +428,44 @@ class SceneRunner {
     sf::Color colour(const Line& line, std::size_t word) {
         return resolve(palette_, keyOf(src_, line, word), src_.name(), line.number);
     }
-    int num(const Line& line, std::size_t word) { return src_.toInt(line, word); }
-    double real(const Line& line, std::size_t word) { return src_.toDouble(line, word); }
+    // Positions, sizes and counts. Far beyond any picture the game could load, and small
+    // enough that sums of them never overflow.
+    static constexpr int kFarthest = 100000;
+    int num(const Line& line, std::size_t word) {
+        const int value = src_.toInt(line, word);
+        if (value < -kFarthest || value > kFarthest) tooFar(line, word);
+        return value;
+    }
+    double real(const Line& line, std::size_t word) {
+        const double value = src_.toDouble(line, word);
+        if (value < -kFarthest || value > kFarthest) tooFar(line, word);
+        return value;
+    }
+    [[noreturn]] void tooFar(const Line& line, std::size_t word) {
+        src_.fail(line.number, "'" + line.words[word] +
+                                   "' is out of range: a scene's positions, sizes and counts are -" +
+                                   std::to_string(kFarthest) + " to " + std::to_string(kFarthest));
+    }
+    // The first number of the line that is out of range, in the order written.
+    void checkRanges(const Line& line) {
+        const std::string& cmd = line.words[0];
+        if (cmd == "color" || cmd == "palette") return; // colours and names
+        for (std::size_t i = 1; i < line.words.size(); ++i) {
+            if (i == 3 && (cmd == "scatter" || cmd == "sprinkle")) continue; // the seed
+            if (i == 7 && cmd == "text") continue;                            // the words
+            const std::string& w = line.words[i];
+            double value = 0;
+            const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+            if ((ec == std::errc() && ptr == w.data() + w.size() &&
+                 (value < -kFarthest || value > kFarthest)) ||
+                ec == std::errc::result_out_of_range)
+                tooFar(line, i);
+        }
+    }
+    // Seeds pick a sequence of random numbers: any whole number serves.
+    std::uint32_t seed(const Line& line, std::size_t word) {
+        return static_cast<std::uint32_t>(src_.toInt(line, word));
+    }
     Canvas& canvas(const Line& line) {
         if (!canvas_) src_.fail(line.number, "'size' must come first");
         return *canvas_;
@@ -397,7 +486,7 @@ class SceneRunner {
         while (line.words.size() > 1) {
             const std::string& last = line.words.back();
             if (last.size() > 1 && last[0] == '@') {
-                Line tmp{line.number, {"", last.substr(1)}};
+                Line tmp{line.number, {"", last.substr(1)}, {}};
                 level = std::clamp(src_.toInt(tmp, 1), 0, 16);
                 line.words.pop_back();
             } else if (line.words.size() > 2 && line.words[line.words.size() - 2] == "on") {
@@ -410,8 +499,18 @@ class SceneRunner {
         if (canvas_) {
             canvas_->level = level;
             canvas_->only = only;
+            canvas_->renewBudget();
         }
-        draw(line);
+        checkRanges(line);
+        try {
+            draw(line);
+        } catch (const TooMuchPainting&) {
+            src_.fail(line.number, "'" + line.words[0] + "' paints more than " +
+                                       std::to_string(Canvas::kCommandBudget) +
+                                       " times the whole " + std::to_string(canvas_->w) + " x " +
+                                       std::to_string(canvas_->h) +
+                                       " picture: is a size or a count too large?");
+        }
         if (canvas_) {
             canvas_->level = 16;
             canvas_->only.reset();
@@ -506,7 +605,7 @@ class SceneRunner {
             // scatter MOTIF count seed x0 y0 x1 y1 [scale] : top-left corners picked at random
             src_.expectWords(line, 7, 8);
             const Grid& g = motif(line, 1);
-            Rng rng(static_cast<std::uint32_t>(num(line, 3)));
+            Rng rng(seed(line, 3));
             const int scale = args == 8 ? num(line, 8) : 1;
             for (int i = 0; i < num(line, 2); ++i) {
                 const int x = rng.range(num(line, 4), num(line, 6));
@@ -519,11 +618,13 @@ class SceneRunner {
             src_.expectWords(line, 7, 7);
             Canvas& c = canvas(line);
             const sf::Color k = colour(line, 1);
-            Rng rng(static_cast<std::uint32_t>(num(line, 3)));
+            Rng rng(seed(line, 3));
             const int chance = num(line, 2);
             for (int y = num(line, 5); y < num(line, 5) + num(line, 7); ++y)
-                for (int x = num(line, 4); x < num(line, 4) + num(line, 6); ++x)
+                for (int x = num(line, 4); x < num(line, 4) + num(line, 6); ++x) {
+                    c.spend();
                     if (rng.range(0, 999) < chance) c.plot(x, y, k);
+                }
         } else if (cmd == "sprite") {
             // sprite NAME x y [scale] [flip] : one of the game's sprites
             src_.expectWords(line, 3, 5);
@@ -621,13 +722,17 @@ class SceneRunner {
         const int cx = num(line, 4);
         const int y = num(line, 5);
         const int scale = num(line, 6);
+        if (scale < 1 || scale > 32) src_.fail(line.number, "scale must be 1 to 32");
         const std::string& words = line.words[7];
         std::vector<const Grid*> glyphs;
         int width = 0;
-        for (char ch : words) {
-            auto it = lib_.glyphs.find(ch);
-            if (it == lib_.glyphs.end())
-                src_.fail(line.number, std::string("the pixel font has no '") + ch + "'");
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            auto it = lib_.glyphs.find(words[i]);
+            if (it == lib_.glyphs.end()) {
+                std::size_t length = 0;
+                src_.fail(line.number,
+                          "the pixel font has no '" + characterAt(words, i, length) + "'");
+            }
             glyphs.push_back(&it->second);
             width += (it->second.width + 1) * scale;
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 
@@ -80,6 +81,22 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The words that begin a line of their own outside a pattern.
+bool isTuneWord(const std::string& word) {
+    for (const char* w : {"rate", "bpm", "steps", "gain", "loop", "voice", "pattern", "song"})
+        if (word == w) return true;
+    return false;
+}
+
+// The longest tune made: ten minutes.
+constexpr double kLongestTune = 600.0;
+
 Voice parseVoice(const SourceFile& src, const Line& line) {
     if (line.words.size() < 3)
         src.fail(line.number, "voice NAME square|triangle|noise [setting value ...]");
@@ -125,6 +142,25 @@ Voice parseVoice(const SourceFile& src, const Line& line) {
     }
     if (v.duty <= 0.0 || v.duty >= 1.0) src.fail(line.number, "duty must be between 0 and 1");
     if (v.volume < 0.0 || v.volume > 1.0) src.fail(line.number, "vol must be between 0 and 1");
+    const struct {
+        const char* name;
+        double value;
+        double least;
+        double most;
+        const char* unit;
+    } kRanges[] = {
+        {"attack", v.attack, 0, 10, " seconds"},
+        {"decay", v.decay, 0, 10, " seconds"},
+        {"sustain", v.sustain, 0, 1, ""},
+        {"release", v.release, 0, 10, " seconds"},
+        {"sweep", v.sweep, -96, 96, " semitones"},
+        {"vibrato rate", v.vibratoRate, 0, 100, " per second"},
+        {"vibrato depth", v.vibratoDepth, 0, 12, " semitones"},
+    };
+    for (const auto& r : kRanges)
+        if (r.value < r.least || r.value > r.most)
+            src.fail(line.number, std::string(r.name) + " must be between " + shortNumber(r.least) +
+                                      " and " + shortNumber(r.most) + r.unit);
     return v;
 }
 
@@ -159,6 +195,7 @@ Tune parseTune(SourceFile& src) {
         } else if (cmd == "gain") {
             src.expectWords(line, 1, 1);
             tune.gain = src.toDouble(line, 1);
+            if (tune.gain < 0 || tune.gain > 16) src.fail(line.number, "gain must be 0 to 16");
         } else if (cmd == "loop") {
             src.expectWords(line, 1, 1);
             if (line.words[1] != "yes" && line.words[1] != "no")
@@ -184,6 +221,10 @@ Tune parseTune(SourceFile& src) {
                     break;
                 }
                 const int vi = voiceIndex(line.words[0]);
+                if (vi < 0 && isTuneWord(line.words[0]))
+                    src.fail(line.number, "'" + line.words[0] + "' inside pattern '" + name +
+                                              "' (line " + std::to_string(p.line) +
+                                              "): close the pattern with 'end' first");
                 if (vi < 0) src.fail(line.number, "no voice named '" + line.words[0] + "'");
                 const Voice& v = tune.voices[static_cast<std::size_t>(vi)];
                 auto& steps = p.steps[v.name];
@@ -223,9 +264,14 @@ Tune parseTune(SourceFile& src) {
         }
     }
     if (order.empty()) src.fail(1, "no 'song' line");
+    double seconds = 0;
     for (const std::string& name : order) {
         auto it = patterns.find(name);
         if (it == patterns.end()) src.fail(songLine, "no pattern named '" + name + "'");
+        seconds += it->second.length * 60.0 / (tune.bpm * tune.stepsPerBeat);
+        if (seconds > kLongestTune)
+            src.fail(songLine, "the song lasts over " + shortNumber(kLongestTune / 60) +
+                                   " minutes, the longest a tune may be");
         for (Voice& v : tune.voices) {
             auto s = it->second.steps.find(v.name);
             if (s == it->second.steps.end())

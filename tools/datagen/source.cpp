@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace datagen {
@@ -32,6 +34,8 @@ SourceFile::SourceFile(const fs::path& path, std::string displayName)
     std::string text;
     while (std::getline(in, text)) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
+        // Some editors begin a UTF-8 file with a byte-order mark; it is not part of the text.
+        if (lines_.empty() && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         lines_.push_back(text);
     }
 }
@@ -41,11 +45,16 @@ bool SourceFile::next(Line& out) {
         const std::string& text = lines_[pos_];
         const int number = static_cast<int>(++pos_);
         std::vector<std::string> words;
+        std::string comment;
         std::size_t i = 0;
         while (i < text.size()) {
             while (i < text.size() && isSpace(text[i]))
                 ++i;
-            if (i >= text.size() || text[i] == '#') break;
+            if (i >= text.size()) break;
+            if (text[i] == '#') {
+                comment = trim(text.substr(i + 1));
+                break;
+            }
             if (text[i] == '"') {
                 const std::size_t close = text.find('"', i + 1);
                 if (close == std::string::npos) fail(number, "unterminated \"text\"");
@@ -62,6 +71,7 @@ bool SourceFile::next(Line& out) {
         if (!words.empty()) {
             out.number = number;
             out.words = std::move(words);
+            out.comment = std::move(comment);
             return true;
         }
     }
@@ -94,7 +104,7 @@ double SourceFile::toDouble(const Line& line, std::size_t word) const {
     const std::string& w = line.words.at(word);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-    if (ec != std::errc() || ptr != w.data() + w.size() || w.empty())
+    if (ec != std::errc() || ptr != w.data() + w.size() || w.empty() || !std::isfinite(value))
         fail(line.number, "'" + w + "' is not a number");
     return value;
 }
@@ -107,6 +117,21 @@ void SourceFile::expectWords(const Line& line, std::size_t least, std::size_t mo
         fail(line.number,
              "'" + line.words[0] + "' takes " + want + " values, got " + std::to_string(n));
     }
+}
+
+std::string characterAt(const std::string& text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text.at(at));
+    length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                           : (lead & 0xF8) == 0xF0   ? 4
+                                                     : 0;
+    bool whole = length != 0 && at + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+        whole = (static_cast<unsigned char>(text[at + k]) & 0xC0) == 0x80;
+    if (whole) return text.substr(at, length);
+    length = 1;
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+    return escaped;
 }
 
 std::vector<fs::path> listSources(const fs::path& folder, const std::string& extension) {

@@ -1,5 +1,6 @@
 #include "trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -359,6 +360,16 @@ void writeLine(std::string& s, long long frame, const Game& g, const Media& m, b
     s += "}\n";
 }
 
+// The trace could not be written (a full disk, a closed reader): said in one line, except
+// for a reader that has gone away (a broken pipe, as under `| head`), which has nothing left
+// to tell. Returns the exit status.
+int writeFailed(std::ostream& err, int error) {
+    if (error != EPIPE)
+        err << "brambleward-trace: cannot write the trace: "
+            << (error != 0 ? std::strerror(error) : "output error") << '\n';
+    return 1;
+}
+
 } // namespace
 
 int runTrace(const TraceOptions& options, std::istream& script, std::ostream& out,
@@ -371,7 +382,9 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
     std::string text;
     text.reserve(1 << 16);
     writeLine(text, 0, g, *media, options.draws, g.random.draws);
+    errno = 0;
     out << text << std::flush;
+    if (!out) return writeFailed(err, errno);
 
     std::deque<Event> queue;
     ScriptLine line;
@@ -386,8 +399,14 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
             // Every line written so far reaches the reader before we wait for more input,
             // so a driver can run the tool in lock step.
             out.flush();
+            if (!out) return writeFailed(err, errno);
             std::string raw;
             if (!std::getline(script, raw)) {
+                if (script.bad()) {
+                    err << "brambleward-trace: cannot read the script after line " << lineNumber
+                        << '\n';
+                    return 2;
+                }
                 scriptEnded = true;
                 break;
             }
@@ -424,9 +443,11 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
         ++frame;
         writeLine(text, frame, g, *media, options.draws, g.random.draws);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) return writeFailed(err, errno);
         if (!g.windowOpen) break;
     }
     out.flush();
+    if (!out) return writeFailed(err, errno);
     shutDown(g, *media);
     return 0;
 }
@@ -474,6 +495,11 @@ int traceMain(int argc, char** argv, const std::string& defaultDataDir) {
                   << "'; every picture is empty\n";
     }
     if (scriptPath == "-") return runTrace(options, std::cin, std::cout, std::cerr);
+    if (std::filesystem::is_directory(scriptPath)) {
+        std::cerr << "brambleward-trace: the script '" << scriptPath
+                  << "' is a folder, not a file\n";
+        return 2;
+    }
     std::ifstream file(scriptPath);
     if (!file) {
         std::cerr << "brambleward-trace: cannot open script '" << scriptPath << "'\n";

@@ -13,8 +13,9 @@ struct TraceOptions {
     std::string dataDir;
 };
 
-// Runs a whole trace. Returns the exit status: 0, or 2 after a one-line message on `err`
-// for a script line that does not parse.
+// Runs a whole trace. Returns the exit status: 0; 2 after a one-line message on `err` for a
+// script line that does not parse; 1 when the trace cannot be written (after a one-line
+// message, unless the reader has gone away: a broken pipe).
 int runTrace(const TraceOptions& options, std::istream& script, std::ostream& out,
              std::ostream& err);
 

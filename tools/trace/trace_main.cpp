@@ -6,6 +6,9 @@
 // which is where the install puts the pack, so a moved installation keeps working.
 #include "trace.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -36,5 +39,14 @@ std::string defaultDataDir() {
 } // namespace
 
 int main(int argc, char** argv) {
-    return bw::traceMain(argc, argv, defaultDataDir());
+    const int status = bw::traceMain(argc, argv, defaultDataDir());
+    // The trace is flushed and checked as it goes; closing standard output can still report a
+    // write that failed late (on a full disk or a network folder).
+    if (status == 0 && std::fclose(stdout) != 0) {
+        if (errno != EPIPE)
+            std::fprintf(stderr, "brambleward-trace: cannot write the trace: %s\n",
+                         std::strerror(errno));
+        return 1;
+    }
+    return status;
 }
