@@ -30,8 +30,9 @@ done
 cases=("unset|-" "empty|")
 for entry in "${cases[@]}"; do
     IFS='|' read -r name display <<<"$entry"
-    settings=(-u WAYLAND_DISPLAY "PATH=$work/stand-ins:$PATH")
-    if [[ "$display" == - ]]; then settings+=(-u DISPLAY); else settings+=("DISPLAY=$display"); fi
+    settings=(-u WAYLAND_DISPLAY -u DISPLAY)
+    [[ "$display" == - ]] || settings+=("DISPLAY=$display")
+    settings+=("PATH=$work/stand-ins:$PATH")
     status=0
     (cd "$work" && env "${settings[@]}" ./clone/play) >"$work/out" 2>"$work/err" </dev/null ||
         status=$?
