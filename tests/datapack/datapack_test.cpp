@@ -15,8 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -677,6 +680,245 @@ TEST_P(MalformedSource, FailsNamingTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(DataPack, MalformedSource, ::testing::ValuesIn(kBroken),
                          [](const auto& tc) { return caseName(tc.param.label); });
+
+// --- a pack made whole or not at all ----------------------------------------------------
+
+// Rewrites one source file of a copy of the data sources: `edit` gets its text and returns
+// the new text.
+void rewrite(const fs::path& file, const std::function<std::string(std::string)>& edit) {
+    const std::string text = edit(slurp(file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string replaceLine(std::string text, const std::string& start, const std::string& by) {
+    const std::size_t at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    if (at == std::string::npos) return text;
+    const std::size_t end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, by);
+}
+
+// A copy of the sources and, beside it, the pack the build made from them.
+class PackCopy {
+  public:
+    PackCopy() {
+        fs::copy(kSources, sources(), fs::copy_options::recursive);
+        fs::copy(kPack, pack(), fs::copy_options::recursive);
+    }
+    fs::path sources() const { return work_.path() / "src"; }
+    fs::path pack() const { return work_.path() / "data"; }
+    GeneratorRun generate() const { return ::generate(sources(), pack(), work_.path()); }
+
+  private:
+    Scratch work_;
+};
+
+struct BrokenEdit {
+    const char* label;
+    std::function<void(const fs::path& sources)> damage;
+    const char* says; // the one line names the file and line and says this
+};
+
+void PrintTo(const BrokenEdit& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const BrokenEdit kBrokenEdits[] = {
+    {"DeletedSprite", [](const fs::path& src) { fs::remove(src / "sprites/powerup.sprite"); },
+     "the game reads files that no source makes: images/powerup.png (sprites/powerup.sprite or "
+     "scenes/powerup.scene)"},
+    {"DeletedTune", [](const fs::path& src) { fs::remove(src / "tunes/boss.tune"); },
+     "the game reads files that no source makes: sound/boss.wav (tunes/boss.tune)"},
+    // One good edit (a new colour for Ivette's hood) and one bad one further on: neither
+    // reaches the pack.
+    {"HalfGoodEdit",
+     [](const fs::path& src) {
+         rewrite(src / "sprites/ivette.sprite", [](std::string t) {
+             return replaceLine(t, "palette heroes", "palette heroes\ncolor r 30c050");
+         });
+         rewrite(src / "tunes/poppy.tune",
+                 [](std::string t) { return replaceLine(t, "bpm", "bpm fast"); });
+     },
+     "tunes/poppy.tune:3: 'fast' is not a number"},
+    {"HugeRectangle",
+     [](const fs::path& src) {
+         rewrite(src / "scenes/back01.scene",
+                 [](std::string t) { return t + "rect x 0 0 64000 48000\n"; });
+     },
+     "scenes/back01.scene:51: 'rect' paints more than 64 times the whole 640 x 240 picture"},
+    {"FarOutRectangle",
+     [](const fs::path& src) {
+         rewrite(src / "scenes/back01.scene",
+                 [](std::string t) { return t + "rect x 0 0 640000 480000\n"; });
+     },
+     "scenes/back01.scene:51: '640000' is out of range"},
+    {"ColourWithHash",
+     [](const fs::path& src) {
+         rewrite(src / "palettes/heroes.pal",
+                 [](std::string t) { return replaceLine(t, "r e8283c", "r #e8283c"); });
+     },
+     "palettes/heroes.pal:10: key 'r' has no colour: write KEY RRGGBB (write colours without "
+     "'#': '#' starts a comment)"},
+    {"PatternWithoutEnd",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/boss.tune",
+                 [](std::string t) { return t.erase(t.find("\nend\n"), 4); });
+     },
+     "tunes/boss.tune:31: 'pattern' inside pattern 'A' (line 13): close the pattern with 'end' "
+     "first"},
+    {"NonAsciiInGrid",
+     [](const fs::path& src) {
+         rewrite(src / "sprites/ivette.sprite", [](std::string t) {
+             return replaceLine(t, "..............k........k........",
+                                "..............\xC3\xA9........k........");
+         });
+     },
+     "sprites/ivette.sprite:7: '\xC3\xA9' in column 15: colour keys are single ASCII characters"},
+    {"NotANumberTempo",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/boss.tune",
+                 [](std::string t) { return replaceLine(t, "bpm", "bpm nan"); });
+     },
+     "tunes/boss.tune:3: 'nan' is not a number"},
+    {"InfiniteGain",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/dead.tune",
+                 [](std::string t) { return replaceLine(t, "gain", "gain inf"); });
+     },
+     "tunes/dead.tune:5: 'inf' is not a number"},
+    {"AbsurdSweep",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/pluck1.tune", [](std::string t) {
+             const std::size_t at = t.find("sweep -5");
+             return at == std::string::npos ? t : t.replace(at, 8, "sweep -5e9");
+         });
+     },
+     "tunes/pluck1.tune:8: sweep must be between -96 and 96 semitones"},
+};
+
+class BrokenEdits : public ::testing::TestWithParam<BrokenEdit> {};
+
+TEST_P(BrokenEdits, FailInOneLineAndLeaveThePackAsItWas) {
+    PackCopy copy;
+    const auto before = packFiles(copy.pack());
+    GetParam().damage(copy.sources());
+    const GeneratorRun run = copy.generate();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("brambleward-datagen: error: ") + GetParam().says),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(packFiles(copy.pack()) == before) << "the pack changed";
+    EXPECT_FALSE(fs::exists(copy.pack().string() + ".new")) << "the unfinished pack stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPack, BrokenEdits, ::testing::ValuesIn(kBrokenEdits),
+                         [](const auto& tc) { return caseName(tc.param.label); });
+
+TEST(Generator, AMissingSourceFromTheStartMakesNoPack) {
+    Scratch work;
+    fs::copy(kSources, work.path() / "src", fs::copy_options::recursive);
+    fs::remove(work.path() / "src/scenes/title.scene");
+    const GeneratorRun run = generate(work.path() / "src", work.path() / "data", work.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("images/title.png (sprites/title.sprite or scenes/title.scene)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(work.path() / "data"));
+}
+
+// A picture whose source is gone leaves the pack, and a file put into the pack by hand does
+// not survive the next run: the pack holds what the sources make (the build adds the font).
+TEST(Generator, ThePackHoldsOnlyWhatTheSourcesMake) {
+    PackCopy copy;
+    fs::copy_file(copy.sources() / "sprites/bolt.sprite", copy.sources() / "sprites/spare.sprite");
+    ASSERT_EQ(copy.generate().status, 0);
+    ASSERT_TRUE(fs::exists(copy.pack() / "images/spare.png"));
+    fs::remove(copy.sources() / "sprites/spare.sprite");
+    std::ofstream(copy.pack() / "images/stray.png") << "not made by any source";
+    const GeneratorRun run = copy.generate();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(copy.pack() / "images/spare.png"));
+    EXPECT_FALSE(fs::exists(copy.pack() / "images/stray.png"));
+    auto files = packFiles(copy.pack());
+    EXPECT_EQ(files.size(), 36u) << "30 pictures and 6 sounds";
+}
+
+// Editors that begin a file with a UTF-8 byte-order mark: the mark is not part of the text.
+TEST(Generator, AByteOrderMarkChangesNothing) {
+    PackCopy copy;
+    for (const char* file :
+         {"tunes/dead.tune", "palettes/heroes.pal", "sprites/ivette.sprite", "scenes/title.scene"})
+        rewrite(copy.sources() / file, [](std::string t) { return "\xEF\xBB\xBF" + t; });
+    fs::remove_all(copy.pack());
+    const GeneratorRun run = copy.generate();
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& [name, bytes] : packFiles(copy.pack()))
+        EXPECT_TRUE(bytes == slurp(kPack / name)) << name << " differs from the built pack";
+}
+
+// --- the examples of data/README.md -------------------------------------------------------
+
+// Each "## FOLDER/NAME.EXT" section of the README shows one whole file as an indented block.
+struct ReadmeExample {
+    std::string folder;
+    std::string extension;
+    std::string text;
+};
+
+std::vector<ReadmeExample> readmeExamples() {
+    std::vector<ReadmeExample> found;
+    std::istringstream readme(slurp(kSources / "README.md"));
+    std::optional<ReadmeExample> section;
+    bool inBlock = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            if (section && !section->text.empty()) found.push_back(*section);
+            section.reset();
+            inBlock = false;
+            const std::size_t slash = line.find("/NAME.");
+            if (slash != std::string::npos) {
+                const std::size_t end = line.find_first_of(" \t", slash);
+                section = ReadmeExample{line.substr(3, slash - 3),
+                                        line.substr(slash + 6, end - slash - 6), ""};
+            }
+        } else if (section && line.rfind("    ", 0) == 0 && (inBlock || section->text.empty())) {
+            inBlock = true;
+            section->text += line.substr(4) + "\n";
+        } else if (inBlock) {
+            inBlock = false;
+            if (section) found.push_back(*section);
+            section.reset();
+        }
+    }
+    if (section && !section->text.empty()) found.push_back(*section);
+    return found;
+}
+
+TEST(Readme, EveryExampleBuildsIntoThePack) {
+    const std::vector<ReadmeExample> examples = readmeExamples();
+    std::set<std::string> kinds;
+    for (const ReadmeExample& e : examples)
+        kinds.insert(e.folder + "/" + e.extension);
+    EXPECT_EQ(kinds, (std::set<std::string>{"palettes/pal", "sprites/sprite", "motifs/motif",
+                                            "font/font", "scenes/scene", "tunes/tune"}));
+    PackCopy copy;
+    for (const ReadmeExample& e : examples) {
+        // A scene may not share its name with a sprite: both would be images/NAME.png.
+        const std::string name = e.folder == "scenes" ? "readme-scene" : "readme";
+        std::ofstream(copy.sources() / e.folder / (name + "." + e.extension)) << e.text;
+    }
+    const GeneratorRun run = copy.generate();
+    ASSERT_EQ(run.status, 0) << run.err;
+    sf::Image sprite, scene;
+    ASSERT_TRUE(sprite.loadFromFile((copy.pack() / "images/readme.png").string()));
+    EXPECT_EQ(sprite.getSize(), sf::Vector2u(8, 8));
+    ASSERT_TRUE(scene.loadFromFile((copy.pack() / "images/readme-scene.png").string()));
+    EXPECT_EQ(scene.getSize(), sf::Vector2u(64, 32));
+    sf::SoundBuffer tune;
+    ASSERT_TRUE(tune.loadFromFile((copy.pack() / "sound/readme.wav").string()));
+    EXPECT_GT(tune.getDuration().asSeconds(), 1.0f);
+}
 
 struct BadIcon {
     const char* label;

@@ -2,7 +2,12 @@
 // with the real binary, and a whole closing scene replayed through it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -318,8 +323,46 @@ INSTANTIATE_TEST_SUITE_P(TraceBinary, BadCommandLine,
                                            BadCommand{"FramesWithoutNumber", {"--frames"}},
                                            BadCommand{"FramesNotANumber", {"--frames", "ten"}},
                                            BadCommand{"MissingScriptFile", {"no-such-script.txt"}},
+                                           BadCommand{"ScriptIsAFolder", {BRAMBLEWARD_DATA_DIR}},
                                            BadCommand{"DataWithoutFolder", {"--data"}}),
                          commandName);
+
+// Output that cannot be written is a failure, said in one line: a full disk at once, or at
+// the end when the trace is short enough to sit in the buffer until then. A reader that has
+// gone away (a closed pipe, as under `| head`) needs no message, but the status still says
+// the trace was not all written.
+TEST(TraceBinary, OutputThatCannotBeWrittenFailsInOneLine) {
+    struct Case {
+        const char* name;
+        const char* command; // run by bash; $T is the tool, errors go to $E
+        bool message;
+    };
+    const Case cases[] = {
+        {"FullDisk", "\"$T\" --frames 1000 </dev/null >/dev/full 2>\"$E\"", true},
+        {"FullDiskShortTrace", "\"$T\" --frames 0 </dev/null >/dev/full 2>\"$E\"", true},
+        {"ClosedPipe",
+         "set -o pipefail; \"$T\" --frames 100000 </dev/null 2>\"$E\" | head -n 1 >/dev/null",
+         false},
+    };
+    const std::string errors = ::testing::TempDir() + "trace-write-errors.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = std::string("T='") + BRAMBLEWARD_TRACE + "' E='" + errors +
+                                    "' bash -c '" + c.command + "'";
+        // bash -c gets the command in single quotes: the cases hold none of their own.
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_NE(WEXITSTATUS(raw), 0);
+        std::ifstream in(errors);
+        const std::string err((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        if (c.message) {
+            EXPECT_EQ(err, "brambleward-trace: cannot write the trace: No space left on device\n");
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
 
 // A data folder that is not there: said in one line, and the run is the same as with the
 // data pack (the trace shows no picture sizes), status 0.

@@ -93,8 +93,7 @@ std::string hashHint(const Line& line) {
     const std::string& c = line.comment;
     const std::size_t digits = c.find_first_not_of("0123456789abcdefABCDEF");
     const std::size_t length = digits == std::string::npos ? c.size() : digits;
-    return length == 6 || length == 8 ? " (write colours without '#': '#' starts a comment)"
-                                       : "";
+    return length == 6 || length == 8 ? " (write colours without '#': '#' starts a comment)" : "";
 }
 
 void addColour(Palette& palette, const SourceFile& src, const Line& line) {
@@ -111,8 +110,8 @@ void addColour(Palette& palette, const SourceFile& src, const Line& line) {
 void addPaletteLine(Palette& palette, const SourceFile& src, const Line& line) {
     const char key = keyOf(src, line, 0);
     if (line.words.size() < 2)
-        src.fail(line.number, "key '" + line.words[0] + "' has no colour: write KEY RRGGBB" +
-                                  hashHint(line));
+        src.fail(line.number,
+                 "key '" + line.words[0] + "' has no colour: write KEY RRGGBB" + hashHint(line));
     if (key == '.') src.fail(line.number, "'.' always means transparent");
     palette[key] = parseHex(src, line.number, line.words[1]);
 }
@@ -161,8 +160,8 @@ class Canvas {
     }
 
     // One command may touch the picture's pixels at most kCommandBudget times over (the
-    // heaviest command of the game's own scenes touches them less than twice): a rectangle of 64000 x 48000
-    // is a slip of the keyboard, not a picture, and is refused at once rather than drawn
+    // heaviest command of the game's own scenes touches them less than twice): a rectangle of 64000
+    // x 48000 is a slip of the keyboard, not a picture, and is refused at once rather than drawn
     // for minutes.
     static constexpr long long kCommandBudget = 64;
     long long budget = 0; // what the current command may still spend
@@ -442,9 +441,10 @@ class SceneRunner {
         return value;
     }
     [[noreturn]] void tooFar(const Line& line, std::size_t word) {
-        src_.fail(line.number, "'" + line.words[word] +
-                                   "' is out of range: a scene's positions, sizes and counts are -" +
-                                   std::to_string(kFarthest) + " to " + std::to_string(kFarthest));
+        src_.fail(line.number,
+                  "'" + line.words[word] +
+                      "' is out of range: a scene's positions, sizes and counts are -" +
+                      std::to_string(kFarthest) + " to " + std::to_string(kFarthest));
     }
     // The first number of the line that is out of range, in the order written.
     void checkRanges(const Line& line) {
@@ -452,7 +452,7 @@ class SceneRunner {
         if (cmd == "color" || cmd == "palette") return; // colours and names
         for (std::size_t i = 1; i < line.words.size(); ++i) {
             if (i == 3 && (cmd == "scatter" || cmd == "sprinkle")) continue; // the seed
-            if (i == 7 && cmd == "text") continue;                            // the words
+            if (i == 7 && cmd == "text") continue;                           // the words
             const std::string& w = line.words[i];
             double value = 0;
             const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
@@ -788,6 +788,10 @@ void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackRep
     }
     for (const fs::path& p : listSources(sourceDir / "scenes", ".scene")) {
         SourceFile src(p, "scenes/" + p.filename().string());
+        if (lib.sprites.count(p.stem().string()))
+            throw SourceError(src.name() + ": images/" + p.stem().string() +
+                              ".png is made by sprites/" + p.stem().string() +
+                              ".sprite already: rename one of them");
         SceneRunner runner(lib, src);
         save(runner.run(), images / (p.stem().string() + ".png"), report);
     }

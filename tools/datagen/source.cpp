@@ -121,9 +121,11 @@ void SourceFile::expectWords(const Line& line, std::size_t least, std::size_t mo
 
 std::string characterAt(const std::string& text, std::size_t at, std::size_t& length) {
     const auto lead = static_cast<unsigned char>(text.at(at));
-    length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                           : (lead & 0xF8) == 0xF0   ? 4
-                                                     : 0;
+    length = lead < 0x80             ? 1
+             : (lead & 0xE0) == 0xC0 ? 2
+             : (lead & 0xF0) == 0xE0 ? 3
+             : (lead & 0xF8) == 0xF0 ? 4
+                                     : 0;
     bool whole = length != 0 && at + length <= text.size();
     for (std::size_t k = 1; whole && k < length; ++k)
         whole = (static_cast<unsigned char>(text[at + k]) & 0xC0) == 0x80;
