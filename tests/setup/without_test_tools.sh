@@ -44,7 +44,8 @@ for link in "$work"/game/src/media/CMakeFiles/brambleward.dir/link.txt \
 done
 echo "configure with BUILD_TESTING=OFF and the test packages hidden: passed"
 
-if cmake -S "$source_dir" -B "$work/tests" -DBUILD_TESTING=ON "${hidden[@]}" >"$work/tests.log" 2>&1; then
+# The same tree with the tests turned on (configured again, not from scratch).
+if cmake -S "$source_dir" -B "$work/game" -DBUILD_TESTING=ON "${hidden[@]}" >"$work/tests.log" 2>&1; then
     fail "the configure with the tests on passed with GoogleTest hidden: nothing was hidden"
 fi
 grep -q GTest "$work/tests.log" || fail "the configure with the tests on failed, but not for GoogleTest"

@@ -27,6 +27,8 @@ class Staged {
           old_(final_.string() + ".old") {
         if (fs::exists(final_) && !fs::is_directory(final_))
             throw std::runtime_error(final_.string() + " is not a folder");
+        // A run stopped between the two renames of commit() left the old folder aside.
+        if (!fs::exists(final_) && fs::is_directory(old_)) fs::rename(old_, final_);
         fs::remove_all(fresh_);
         fs::remove_all(old_);
         fs::create_directories(fresh_);
