@@ -5,32 +5,30 @@
 //
 // The pack is made whole or not at all: everything is written into OUTPUT_DIR.new (and
 // ICON_DIR.new) first, and only when every source has built and every file the game reads
-// is there does it take the place of OUTPUT_DIR (and ICON_DIR). A failed run leaves the
-// pack as it was, and a pack never keeps a file whose source is gone.
+// is there are the new files moved into OUTPUT_DIR (and ICON_DIR), each by a rename, and
+// the files no source made any more removed. A failed run leaves the pack as it was. The
+// folder itself stays, so a game running in it reads the new files from then on.
 #include "datagen.hpp"
 
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 namespace fs = datagen::fs;
 
-// A folder written beside its final place and put there whole when done.
+// A folder written beside its final place, whose files are moved there when done.
 class Staged {
   public:
-    explicit Staged(fs::path final)
-        : final_(std::move(final)), fresh_(final_.string() + ".new"),
-          old_(final_.string() + ".old") {
+    explicit Staged(fs::path final) : final_(std::move(final)), fresh_(final_.string() + ".new") {
         if (fs::exists(final_) && !fs::is_directory(final_))
             throw std::runtime_error(final_.string() + " is not a folder");
-        // A run stopped between the two renames of commit() left the old folder aside.
-        if (!fs::exists(final_) && fs::is_directory(old_)) fs::rename(old_, final_);
         fs::remove_all(fresh_);
-        fs::remove_all(old_);
         fs::create_directories(fresh_);
     }
     ~Staged() {
@@ -42,23 +40,29 @@ class Staged {
 
     const fs::path& path() const { return fresh_; }
 
-    // The new folder takes the old one's place; the old one is removed.
+    // Every new file takes its place (a rename: a reader sees the old file or the new one,
+    // never half of one); then files and folders that the run did not make are removed.
     void commit() {
-        const bool hadOld = fs::exists(final_);
-        if (hadOld) fs::rename(final_, old_);
-        try {
-            fs::rename(fresh_, final_);
-        } catch (...) {
-            if (hadOld) fs::rename(old_, final_);
-            throw;
+        fs::create_directories(final_);
+        std::set<fs::path> made;
+        for (const auto& entry : fs::recursive_directory_iterator(fresh_)) {
+            const fs::path relative = fs::relative(entry.path(), fresh_);
+            made.insert(relative);
+            if (entry.is_directory())
+                fs::create_directories(final_ / relative);
+            else
+                fs::rename(entry.path(), final_ / relative);
         }
-        fs::remove_all(old_);
+        std::vector<fs::path> stale;
+        for (const auto& entry : fs::recursive_directory_iterator(final_))
+            if (!made.count(fs::relative(entry.path(), final_))) stale.push_back(entry.path());
+        for (const fs::path& path : stale)
+            fs::remove_all(path);
     }
 
   private:
     fs::path final_;
     fs::path fresh_;
-    fs::path old_;
 };
 
 } // namespace
