@@ -23,15 +23,17 @@ install_cleanup() {
 }
 trap install_cleanup EXIT
 
-# Installing writes BUILD_DIR/install_manifest.txt, the list of the last install's files;
-# the one of the player's own install is put back when the test ends.
-install_manifest="$INSTALL_BUILD/install_manifest.txt"
-if [[ -f "$install_manifest" ]]; then
-    cp -p "$install_manifest" "$INSTALL_TMP/install_manifest.txt"
-    INSTALL_CLEANUP+=('cp -p "$INSTALL_TMP/install_manifest.txt" "$install_manifest"')
-else
-    INSTALL_CLEANUP+=('rm -f "$install_manifest"')
-fi
+# Installing writes BUILD_DIR/install_manifest.txt, the list of the last install's files (and
+# install_manifest_COMPONENT.txt for an install of one component, as cpack makes); those of
+# the player's own installs are put back when the test ends.
+for install_manifest in "$INSTALL_BUILD"/install_manifest{,_game,_debian}.txt; do
+    if [[ -f "$install_manifest" ]]; then
+        cp -p "$install_manifest" "$INSTALL_TMP/${install_manifest##*/}"
+        INSTALL_CLEANUP+=("cp -p $(printf %q "$INSTALL_TMP/${install_manifest##*/}") $(printf %q "$install_manifest")")
+    else
+        INSTALL_CLEANUP+=("rm -f $(printf %q "$install_manifest")")
+    fi
+done
 
 install_fail() {
     echo "FAIL [$INSTALL_NAME]: $*" >&2
