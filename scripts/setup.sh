@@ -21,8 +21,10 @@ BW_TEST_PACKAGES=(
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,
-    # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs)
-    desktop-file-utils dpkg-dev file
+    # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs);
+    # Debian's checks of the package (lintian), of the AppStream listing (appstream) and of
+    # the manual page (man-db)
+    desktop-file-utils dpkg-dev file lintian appstream man-db
     git # the ./play test starts from a fresh clone
 )
 

@@ -22,7 +22,7 @@ trap 'restore_manifest; e2e_cleanup' EXIT
 prefix="$E2E_TMP/installed games/usr"
 cmake --install "$BRAMBLEWARD_BUILD_DIR" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
     e2e_fail "cmake --install failed: $(tail -n 3 "$E2E_TMP/install.log")"
-title_picture="$prefix/share/brambleward/images/title.png"
+title_picture="$prefix/share/games/brambleward/images/title.png"
 [[ -f "$title_picture" ]] || e2e_fail "no installed images/title.png"
 
 E2E_GAME="$prefix/bin/brambleward"
@@ -36,7 +36,7 @@ e2e_wait_window
 game=$(readlink "/proc/$E2E_GAME_PID/exe")
 [[ "$game" == "$prefix/libexec/brambleward/brambleward" ]] || e2e_fail "the running program is $game"
 folder=$(readlink "/proc/$E2E_GAME_PID/cwd")
-[[ "$folder" == "$prefix/share/brambleward" ]] || e2e_fail "the game runs in $folder"
+[[ "$folder" == "$prefix/share/games/brambleward" ]] || e2e_fail "the game runs in $folder"
 
 sleep 1 # the title screen, Area 1 already loaded
 title=$(e2e_screenshot installed-title-screen)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package, made by CPack from the given build tree: it holds exactly the game's
-# files under /usr, its binaries stripped, a valid menu entry naming /usr/share/brambleward,
-# and a Depends line naming the package of every library the binaries link, SFML's among
-# them. As root it is then installed with apt, runs from the PATH, and is removed and purged
+# The Debian package, made by CPack from the given build tree: lintian finds in it no error
+# and no warning; it holds exactly the game's files under /usr in Debian's layout for games,
+# its binaries stripped, a valid menu entry naming /usr/share/games/brambleward, an
+# AppStream listing that appstreamcli validates, a machine-readable copyright file naming
+# the game's licence and the font's, and a Depends line naming the package of every library
+# the binaries link, SFML's among them. As root it is then installed with apt, runs from the PATH, and is removed and purged
 # leaving nothing of its own behind. Not as root, that part is skipped (exit 77) after
 # saying so.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
@@ -29,13 +31,33 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -c "$deb" >"$INSTALL_TMP/contents"
 awk '$1 !~ /^d/ { print $6 }' "$INSTALL_TMP/contents" | sed 's|^\./||' | LC_ALL=C sort \
     >"$INSTALL_TMP/packaged"
-install_expected_files | sed 's|^|usr/|' >"$INSTALL_TMP/expected"
+install_expected_files debian | sed 's|^|usr/|' >"$INSTALL_TMP/expected"
 install_expect_same_list "files in the package" "$INSTALL_TMP/expected" "$INSTALL_TMP/packaged"
 
 unpacked="$INSTALL_TMP/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
-install_check_desktop_entry "$unpacked/usr/share/applications/brambleward.desktop" \
-    /usr/share/brambleward
+install_check_desktop_entry "$unpacked/usr/share/applications/$INSTALL_APP_ID.desktop" \
+    /usr/share/games/brambleward
+install_check_metainfo "$unpacked/usr/share/metainfo/$INSTALL_APP_ID.metainfo.xml"
+
+# The copyright file is in the machine-readable format and names the game's licence (the MIT
+# licence, Expat in Debian's words) and the font's.
+copyright="$unpacked/usr/share/doc/brambleward/copyright"
+head -n 1 "$copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+    install_fail "the copyright file is not in the machine-readable format"
+for stanza in "Files: *" "Files: usr/share/games/brambleward/Eurostib.TTF" "License: Expat" "License: Apache-2.0"; do
+    grep -qxF "$stanza" "$copyright" || install_fail "the copyright file has no line \"$stanza\""
+done
+
+# Debian's own checks. Their notes ("I:", "P:") are printed; an error or warning fails.
+lintian_status=0
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$INSTALL_TMP/lintian.log" 2>&1 ||
+    lintian_status=$?
+sed 's/^/  lintian: /' "$INSTALL_TMP/lintian.log"
+if ((lintian_status != 0)) || grep -qE '^[EW]: ' "$INSTALL_TMP/lintian.log"; then
+    install_fail "lintian (status $lintian_status): $(grep -E '^[EW]: ' "$INSTALL_TMP/lintian.log" | head -n 3)"
+fi
+echo "lintian: no error, no warning"
 for program in brambleward brambleward-trace; do
     binary="$unpacked/usr/libexec/brambleward/$program"
     ! readelf -S "$binary" | grep -q '\.debug_' || install_fail "$program is not stripped"
@@ -118,8 +140,10 @@ while read -r file; do
     [[ -f "/$file" ]] || install_fail "/$file is not installed"
 done <"$INSTALL_TMP/expected"
 
-# The game from the PATH: without a display it says so in the game's own words.
-[[ "$(command -v brambleward)" == /usr/bin/brambleward ]] || install_fail "brambleward is not on the PATH"
+# The game from the PATH (Debian's PATH for users holds /usr/games; root's does not): without
+# a display it says so in the game's own words.
+export PATH="$PATH:/usr/games"
+[[ "$(command -v brambleward)" == /usr/games/brambleward ]] || install_fail "brambleward is not on the PATH"
 status=0
 (cd "$INSTALL_TMP" && exec env -u DISPLAY brambleward) 2>"$INSTALL_TMP/err" || status=$?
 [[ "$status" == 1 ]] && grep -qxF "brambleward: cannot open a window: no display (is DISPLAY set?)" \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` with DESTDIR and a prefix with a space in it: exactly the game's files
 # land under DESTDIR/PREFIX with the right modes, the menu entry passes
-# desktop-file-validate and names PREFIX/share/brambleward (not the DESTDIR) as its working
-# folder, and the staged tree runs from where it is, although that is not its prefix: the
+# desktop-file-validate and names PREFIX/share/games/brambleward (not the DESTDIR) as its
+# working folder, the AppStream listing passes appstreamcli validate, the manual page reads
+# without a warning, and the staged tree runs from where it is, although that is not its prefix: the
 # launcher finds the game (seen by the game's own no-display message and status), through a
 # symbolic link or the PATH too, passes arguments through and says in one line what is
 # missing from a damaged tree; the installed trace tool reads the installed data pack.
@@ -14,7 +15,7 @@ root="$stage$prefix"
 DESTDIR="$stage" cmake --install "$INSTALL_BUILD" --prefix "$prefix" >"$INSTALL_TMP/install.log" 2>&1 ||
     install_fail "cmake --install failed: $(tail -n 3 "$INSTALL_TMP/install.log")"
 
-install_expected_files >"$INSTALL_TMP/expected"
+install_expected_files prefix >"$INSTALL_TMP/expected"
 install_files_under "$stage" >"$INSTALL_TMP/staged"
 sed "s|^|${prefix#/}/|" "$INSTALL_TMP/expected" >"$INSTALL_TMP/expected-staged"
 install_expect_same_list "files under DESTDIR" "$INSTALL_TMP/expected-staged" "$INSTALL_TMP/staged"
@@ -30,8 +31,10 @@ while read -r file; do
     [[ "$mode" == "$wanted" ]] || install_fail "$file has mode $mode, expected $wanted"
 done <"$INSTALL_TMP/expected"
 
-install_check_desktop_entry "$root/share/applications/brambleward.desktop" \
-    "$prefix/share/brambleward"
+install_check_desktop_entry "$root/share/applications/$INSTALL_APP_ID.desktop" \
+    "$prefix/share/games/brambleward"
+install_check_metainfo "$root/share/metainfo/$INSTALL_APP_ID.metainfo.xml"
+install_check_manual_page "$root/share/man/man6/brambleward.6.gz"
 
 for size in 16 32 48 64 128 256; do
     icon="$root/share/icons/hicolor/${size}x${size}/apps/brambleward.png"
@@ -45,7 +48,7 @@ mkdir -p "$elsewhere" "$INSTALL_TMP/links"
 ln -s "$root/bin/brambleward" "$INSTALL_TMP/links/bramble"
 # Damaged copies of the tree: one without the data folder, one without the game.
 cp -a "$root" "$INSTALL_TMP/no data"
-rm -r "$INSTALL_TMP/no data/share/brambleward"
+rm -r "$INSTALL_TMP/no data/share/games/brambleward"
 cp -a "$root" "$INSTALL_TMP/no game"
 rm "$INSTALL_TMP/no game/libexec/brambleward/brambleward"
 
@@ -79,7 +82,7 @@ expect_launch "with arguments" 1 \
     "brambleward: the game takes no arguments; ignoring them" "$no_display" -- \
     "$root/bin/brambleward" --fast "two words"
 expect_launch "without its data" 1 \
-    "brambleward: the game's data is missing: no folder $INSTALL_TMP/no data/share/brambleward" -- \
+    "brambleward: the game's data is missing: no folder $INSTALL_TMP/no data/share/games/brambleward" -- \
     "$INSTALL_TMP/no data/bin/brambleward"
 expect_launch "without the game" 127 \
     "brambleward: the game is missing: no $INSTALL_TMP/no game/libexec/brambleward/brambleward" -- \
@@ -95,7 +98,7 @@ trace "$root/libexec/brambleward/brambleward-trace" ||
     install_fail "the installed trace tool printed $(wc -l <"$INSTALL_TMP/out") lines for 3 frames"
 status=0
 trace "$INSTALL_TMP/no data/libexec/brambleward/brambleward-trace" || status=$?
-wanted="brambleward-trace: no data folder '$INSTALL_TMP/no data/share/brambleward'; every picture is empty"
+wanted="brambleward-trace: no data folder '$INSTALL_TMP/no data/share/games/brambleward'; every picture is empty"
 [[ "$status" == 0 && $(wc -l <"$INSTALL_TMP/err") == 1 ]] && grep -qxF "$wanted" "$INSTALL_TMP/err" ||
     install_fail "trace tool without its data: status $status, said $(head -n 2 "$INSTALL_TMP/err")"
 

@@ -23,15 +23,17 @@ install_cleanup() {
 }
 trap install_cleanup EXIT
 
-# Installing writes BUILD_DIR/install_manifest.txt, the list of the last install's files;
-# the one of the player's own install is put back when the test ends.
-install_manifest="$INSTALL_BUILD/install_manifest.txt"
-if [[ -f "$install_manifest" ]]; then
-    cp -p "$install_manifest" "$INSTALL_TMP/install_manifest.txt"
-    INSTALL_CLEANUP+=('cp -p "$INSTALL_TMP/install_manifest.txt" "$install_manifest"')
-else
-    INSTALL_CLEANUP+=('rm -f "$install_manifest"')
-fi
+# Installing writes BUILD_DIR/install_manifest.txt, the list of the last install's files (and
+# install_manifest_COMPONENT.txt for an install of one component, as cpack makes); those of
+# the player's own installs are put back when the test ends.
+for install_manifest in "$INSTALL_BUILD"/install_manifest{,_game,_debian}.txt; do
+    if [[ -f "$install_manifest" ]]; then
+        cp -p "$install_manifest" "$INSTALL_TMP/${install_manifest##*/}"
+        INSTALL_CLEANUP+=("cp -p $(printf %q "$INSTALL_TMP/${install_manifest##*/}") $(printf %q "$install_manifest")")
+    else
+        INSTALL_CLEANUP+=("rm -f $(printf %q "$install_manifest")")
+    fi
+done
 
 install_fail() {
     echo "FAIL [$INSTALL_NAME]: $*" >&2
@@ -42,25 +44,42 @@ install_pass() {
     echo "PASS [$INSTALL_NAME]: $*"
 }
 
+# The menu entry's and the AppStream listing's name.
+INSTALL_APP_ID=invalid.brambleward.Brambleward
+
 # The files and links an install puts under its prefix, relative to the prefix, sorted: the
 # launcher, the game and the trace tool, what the game reads from the data pack (the font,
-# images/ and sound/, but not the build's stamp), the menu entry, the icon in six sizes and
-# the two licences.
+# images/ and sound/, but not the build's stamp), the menu entry, the AppStream listing, the
+# icon in six sizes, the manual page and the documentation. LAYOUT is "prefix" (cmake
+# --install: the launcher in bin/, the licences beside the copyright file) or "debian" (the
+# package: the launcher in games/, a changelog beside the copyright file).
 install_expected_files() {
-    local data="$INSTALL_BUILD/data" size
+    local layout=$1 data="$INSTALL_BUILD/data" size
     [[ -f "$data/images/title.png" && -f "$data/sound/poppy.wav" ]] ||
         install_fail "no built data pack in $data"
     {
-        echo bin/brambleward
         echo libexec/brambleward/brambleward
         echo libexec/brambleward/brambleward-trace
-        (cd "$data" && find Eurostib.TTF images sound -type f) | sed 's|^|share/brambleward/|'
-        echo share/applications/brambleward.desktop
+        (cd "$data" && find Eurostib.TTF images sound -type f) | sed 's|^|share/games/brambleward/|'
+        echo "share/applications/$INSTALL_APP_ID.desktop"
+        echo "share/metainfo/$INSTALL_APP_ID.metainfo.xml"
         for size in 16 32 48 64 128 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/brambleward.png"
         done
-        echo share/doc/brambleward/LICENSE
-        echo share/doc/brambleward/Eurostib.LICENSE.txt
+        echo share/man/man6/brambleward.6.gz
+        echo share/doc/brambleward/copyright
+        case $layout in
+            prefix)
+                echo bin/brambleward
+                echo share/doc/brambleward/LICENSE
+                echo share/doc/brambleward/Eurostib.LICENSE.txt
+                ;;
+            debian)
+                echo games/brambleward
+                echo share/doc/brambleward/changelog.gz
+                ;;
+            *) install_fail "no install layout $layout" ;;
+        esac
     } | LC_ALL=C sort
 }
 
@@ -89,5 +108,35 @@ install_check_desktop_entry() {
     for key in "Type=Application" "Name=Brambleward" "Exec=brambleward" "Icon=brambleward" \
         "Categories=Game;ArcadeGame;" "Terminal=false" "Path=$data_dir"; do
         grep -qxF -- "$key" "$entry" || install_fail "the menu entry has no line $key"
+    done
+}
+
+# Checks an AppStream listing: `appstreamcli validate` finds no error and no warning (its
+# notes, "I:" and "P:" lines, may stay; they are printed), and the listing names the menu
+# entry as its launchable under the same name.
+install_check_metainfo() {
+    local listing=$1 said status=0
+    [[ -f "$listing" ]] || install_fail "no AppStream listing $listing"
+    said=$(appstreamcli validate --no-net --pedantic --no-color "$listing" 2>&1) || status=$?
+    if ((status != 0)) || grep -qE '^[EW]: ' <<<"$said"; then
+        install_fail "appstreamcli validate (status $status): $(grep -E '^[EW]: ' <<<"$said" | head -n 3)"
+    fi
+    grep -E '^[IP]: ' <<<"$said" | sed 's/^/  appstreamcli: /' || true
+    grep -qF "<id>$INSTALL_APP_ID</id>" "$listing" || install_fail "the listing's id is not $INSTALL_APP_ID"
+    grep -qF "<launchable type=\"desktop-id\">$INSTALL_APP_ID.desktop</launchable>" "$listing" ||
+        install_fail "the listing does not launch $INSTALL_APP_ID.desktop"
+}
+
+# Checks a compressed manual page: it decompresses, man formats it without a warning, and it
+# has the sections a player looks for.
+install_check_manual_page() {
+    local page=$1 warnings section
+    [[ -f "$page" ]] || install_fail "no manual page $page"
+    gzip -t "$page" 2>/dev/null || install_fail "$page is not a whole gzip file"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 \
+        >"$INSTALL_TMP/manual.txt") || install_fail "man could not format $page: $warnings"
+    [[ -z "$warnings" ]] || install_fail "man warns about $page: $(head -n 3 <<<"$warnings")"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES "THE TRACE TOOL" "EXIT STATUS"; do
+        grep -qxF "$section" "$INSTALL_TMP/manual.txt" || install_fail "the manual page has no section $section"
     done
 }

@@ -1,9 +1,11 @@
 // brambleward-trace: the trace tool as a command.
 //
 // Without --data it reads the data pack found from where the tool itself lies: the tool in
-// the build folder reads the pack built beside it (BRAMBLEWARD_DATA_DIR); any other copy,
-// such as an installed one, reads BRAMBLEWARD_INSTALLED_DATA relative to its own folder,
-// which is where the install puts the pack, so a moved installation keeps working.
+// the build folder reads the pack built beside it, known by the stamp the build leaves in it
+// (BRAMBLEWARD_BUILD_DATA_STAMP, relative to the tool's folder), which an install does not
+// copy; any other copy, such as an installed one, reads BRAMBLEWARD_INSTALLED_DATA relative
+// to its own folder, which is where the install puts the pack, so a moved installation keeps
+// working. No whole path of the build is written into the tool.
 #include "trace.h"
 
 #include <cerrno>
@@ -13,14 +15,11 @@
 #include <string>
 #include <system_error>
 
-#ifndef BRAMBLEWARD_DATA_DIR
-#define BRAMBLEWARD_DATA_DIR "data"
-#endif
-#ifndef BRAMBLEWARD_BUILD_TOOL_DIR
-#define BRAMBLEWARD_BUILD_TOOL_DIR "."
+#ifndef BRAMBLEWARD_BUILD_DATA_STAMP
+#define BRAMBLEWARD_BUILD_DATA_STAMP "data/datapack.stamp"
 #endif
 #ifndef BRAMBLEWARD_INSTALLED_DATA
-#define BRAMBLEWARD_INSTALLED_DATA "../../share/brambleward"
+#define BRAMBLEWARD_INSTALLED_DATA "../../share/games/brambleward"
 #endif
 
 namespace {
@@ -28,11 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string defaultDataDir() {
+    const fs::path buildStamp = BRAMBLEWARD_BUILD_DATA_STAMP;
     std::error_code error;
     const fs::path self = fs::canonical("/proc/self/exe", error);
-    if (error) return BRAMBLEWARD_DATA_DIR;
+    if (error) return buildStamp.parent_path().string();
     const fs::path folder = self.parent_path();
-    if (fs::equivalent(folder, BRAMBLEWARD_BUILD_TOOL_DIR, error)) return BRAMBLEWARD_DATA_DIR;
+    if (fs::is_regular_file(folder / buildStamp, error))
+        return (folder / buildStamp.parent_path()).lexically_normal().string();
     return (folder / BRAMBLEWARD_INSTALLED_DATA).lexically_normal().string();
 }
 
