@@ -7,7 +7,7 @@ BW_PACKAGES=(
     build-essential cmake pkg-config
     libsfml-dev libopenal-dev libx11-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
-    fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
+    fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
