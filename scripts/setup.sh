@@ -8,7 +8,7 @@ BW_PLAYER_PACKAGES=(
     # building the game and its data pack
     build-essential cmake pkg-config
     libsfml-dev libopenal-dev libx11-dev
-    fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
+    fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
 BW_TEST_PACKAGES=(
     # the test programs and the benchmarks

@@ -24,7 +24,7 @@ const StoryLine kEndingLines[] = {
     {2360,
      "Many Special Thanks To:\n"
      "* the SFML project (www.sfml-dev.org)\n"
-     "* the DejaVu fonts team (dejavu-fonts.github.io)\n"
+     "* Christian Robertson and Google (Roboto)\n"
      "* the Debian project",
      Centre},
 };

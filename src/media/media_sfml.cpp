@@ -132,14 +132,25 @@ namespace {
 // Loads a font and rasterises its printable ASCII glyphs at the drawing size, so that no
 // glyph is rasterised (and no glyph page grown) during play. Says whether the font can draw
 // text: not when the file did not load, nor when it gave no glyph at the drawing size (a
-// bitmap font of other sizes). SFML has said why; such a font must not be drawn with, as
-// SFML would still lay a small square of the text's colour where each text starts.
+// bitmap font of other sizes), nor when its glyphs have widths but no outlines (a TrueType
+// file cut short keeps its widths at the start and loses the outlines further on). SFML has
+// said why in the first two cases, the game says so in the third; such a font must not be
+// drawn with, as SFML would still lay a small square of the text's colour for every glyph.
 bool loadFont(sf::Font& font) {
     if (!font.loadFromFile(kFontFile)) return false;
-    bool draws = false;
-    for (sf::Uint32 c = 32; c < 127; ++c)
-        draws = font.getGlyph(c, kTextCharacterSize, false).advance > 0 || draws;
-    return draws;
+    bool inked = false;
+    bool advances = false;
+    for (sf::Uint32 c = 32; c < 127; ++c) {
+        const sf::Glyph& glyph = font.getGlyph(c, kTextCharacterSize, false);
+        advances = advances || glyph.advance > 0;
+        inked = inked || (glyph.bounds.width > 0 && glyph.bounds.height > 0);
+    }
+    if (advances && !inked) {
+        std::fprintf(stderr,
+                     "brambleward: the font \"%s\" has no glyph outlines; no text is drawn\n",
+                     kFontFile);
+    }
+    return inked;
 }
 
 void setUpEffect(sf::Sound& sound, const sf::SoundBuffer& buffer) {

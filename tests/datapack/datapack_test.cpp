@@ -426,13 +426,22 @@ TEST(FireSound, IsSoftAndShort) {
 TEST(Font, IsABoldTrueTypeWithItsLicence) {
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile((kPack / "Eurostib.TTF").string()));
-    EXPECT_NE(font.getInfo().family.find("DejaVu"), std::string::npos) << font.getInfo().family;
+    EXPECT_EQ(font.getInfo().family, "Roboto Condensed");
+    // Its licence: the font package's copyright (Google's, under the Apache License 2.0),
+    // then the licence's whole text, which has to travel with the font.
     const fs::path licence = kPack / "Eurostib.LICENSE.txt";
     ASSERT_TRUE(fs::is_regular_file(licence));
     std::ifstream in(licence);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Bitstream"), std::string::npos);
-    EXPECT_NE(text.find("Permission is hereby granted"), std::string::npos);
+    const std::size_t copyright = text.find("Google Inc.");
+    const std::size_t named = text.find("License: Apache-2.0");
+    const std::size_t whole =
+        text.find("TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION");
+    EXPECT_NE(copyright, std::string::npos);
+    EXPECT_NE(named, std::string::npos);
+    ASSERT_NE(whole, std::string::npos);
+    EXPECT_LT(named, whole);
+    EXPECT_NE(text.find("END OF TERMS AND CONDITIONS", whole), std::string::npos);
 }
 
 // --- the desktop icon -----------------------------------------------------------------

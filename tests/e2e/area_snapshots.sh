@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Screenshots of the real drawing of every Area: the title, each Area in play and in its boss
-# fight, and the closing scene. brambleward-snapshots (a test tool, tests/e2e/snapshots.cpp)
-# runs the game's frames with the autoplay player's keys at full speed in a real window and
-# stops at each of these moments; this script photographs the window with `import` and checks
-# each picture for what must be in it:
+# Screenshots of the real drawing of every Area: the title, Area 1's story, each Area in play
+# and in its boss fight, and the closing scene with its last lines and credits.
+# brambleward-snapshots (a test tool, tests/e2e/snapshots.cpp) runs the game's frames with the
+# autoplay player's keys at full speed in a real window and stops at each of these moments;
+# this script photographs the window with `import` and checks each picture for what must be in
+# it:
 #   - every picture is 640 x 480 and not black;
 #   - the HUD's score, in its yellow-green, on every field picture;
 #   - the field band (rows 120..359) differs between any two Areas: each has its background;
 #   - in each boss fight the Area's own boss picture is drawn where the game says the boss
 #     is, and it was not there in the same Area's play picture;
-#   - the ticker text of the closing scene.
+#   - the ticker text of the closing scene;
+#   - Area 1's longest story line and the ending's last lines and credits lie inside the window.
 # Usage: area_snapshots.sh SNAPSHOTS DATA_DIR ARTIFACTS_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -58,7 +60,11 @@ e2e_wait_exit 20
 e2e_expect_status 0
 exec 6<&-
 
-expected=(title ending)
+# The centred messages photographed, with the height in rows of each from its top at row 245.
+declare -A message_rows=([area1-story]=35 [ending-safe]=35 [ending-credits]=100
+    [ending-thanks]=140 [ending-thanks-for-playing]=35)
+messages=(area1-story ending-safe ending-credits ending-thanks ending-thanks-for-playing)
+expected=(title ending "${messages[@]}")
 for area in 1 2 3 4 5; do expected+=("area$area-play" "area$area-boss"); done
 for name in "${expected[@]}"; do
     picture=${shots[$name]:-}
@@ -104,6 +110,21 @@ for area in 1 2 3 4 5; do
         e2e_fail "Area $area: ${bosses[area]} is not drawn at x $x in the boss fight (mismatch $in_fight)"
     e2e_greater "$in_play" 0.5 ||
         e2e_fail "Area $area: the play picture already shows ${bosses[area]} (mismatch $in_play)"
+done
+
+# Each centred message (Area 1's longest story line, the ending's last lines and credits) lies
+# whole inside the window: its white letters fill the middle of its first line, and none reach
+# the outermost columns beside its lines (where the background has only specks of white).
+for name in "${messages[@]}"; do
+    middle=$(e2e_colour_share "${shots[$name]}" 240x36+200+244 white)
+    e2e_greater "$middle" 0.05 || e2e_fail "$name: no message in the middle (share of white $middle)"
+    rows=${message_rows[$name]}
+    for strip in "8x$rows+0+245" "8x$rows+632+245"; do
+        edge=$(e2e_colour_share "${shots[$name]}" "$strip" white)
+        e2e_greater 0.03 "$edge" ||
+            e2e_fail "$name: the message is cut at the window's edge (share of white $edge in $strip)"
+    done
+    echo "$name: the message lies inside the window"
 done
 
 # The closing scene's first line runs in from the right at row 240, in white.

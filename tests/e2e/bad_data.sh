@@ -17,7 +17,8 @@
 #   - without the pictures nothing but text is drawn (no life icons, a black field);
 #   - a picture too large for a texture stays empty (the title screen stays blank), and the
 #     game says so in one line naming it, from the picture's header, without decoding it;
-#   - SFML says on standard error why any other file did not load, naming it where it does so.
+#   - SFML says on standard error why any other file did not load, naming it where it does so
+#     (the game says it of a font cut short, which SFML opens but whose glyphs have no outlines).
 # A first row with the data pack intact shows the text, the pictures and the sound that the
 # other rows must lack.
 #

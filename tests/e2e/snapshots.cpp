@@ -1,7 +1,8 @@
 // brambleward-snapshots: a test tool, not the player's game. It opens the real window through
 // the SFML media layer and runs the game's own frames with the keys of the autoplay player, as
 // fast as the machine allows (no frame limiter), so that the real drawing of every Area can be
-// looked at: the title, each Area in play and in its boss fight, and the closing scene.
+// looked at: the title, Area 1's story at its longest line, each Area in play and in its boss
+// fight, and the closing scene with its last lines and credits.
 //
 // Instead of playing through the whole game, each Area starts from a fresh game that is sent
 // to it the way the game moves on after a cleared Area (areaNumber is set to the Area before
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "autoplay.h"
 #include "media/sfml_media.h"
@@ -111,6 +113,12 @@ struct Snapshots {
         freshGameAt(1);
         frame(false);
         if (!shot("title")) return false;
+        // Space starts Area 1's story; its longest centred line comes at frame 820.
+        bw::FrameInput space{};
+        space.event = {bw::EventKind::KeyPress, bw::Key::Space};
+        bw::runFrame(*game, media, space);
+        ++frames;
+        if (!runTo("story", 826) || !shot("area1-story")) return false;
 
         for (int area = 1; area <= 5; ++area) {
             freshGameAt(area);
@@ -147,7 +155,32 @@ struct Snapshots {
         }
         while (game->frameCounter < 60)
             frame(false);
-        return shot("ending");
+        if (!shot("ending")) return false;
+        // Its last lines, a few frames after each comes: the last line of the story, the
+        // credits, the thanks and, held to the end, "Thanks for Playing! <3".
+        const std::pair<const char*, int> lastLines[] = {{"ending-safe", 1786},
+                                                         {"ending-credits", 2106},
+                                                         {"ending-thanks", 2366},
+                                                         {"ending-thanks-for-playing", 2640}};
+        for (const auto& [name, at] : lastLines) {
+            if (!runTo(name, at) || !shot(name)) return false;
+        }
+        return true;
+    }
+
+    // Runs frames without keys until the frame counter reaches `at`; false (with a FAIL line)
+    // when the state changes on the way.
+    bool runTo(const char* what, int at) {
+        const int state = game->gameState;
+        while (game->frameCounter < at) {
+            frame(false);
+            if (game->gameState != state) {
+                std::printf("FAIL %s: the state changed to %d at frame %d\n", what, game->gameState,
+                            game->frameCounter);
+                return false;
+            }
+        }
+        return true;
     }
 };
 
