@@ -214,6 +214,15 @@ MediaPtr openSfmlMedia(std::string& error) {
     // not 640 x 480 where the window manager has sized it already (tiled, maximised, or a
     // screen smaller than the window), and SFML keeps that view through every resize.
     m.window.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
+    // SFML 2.5 places a new window half the screen's width less half its height from the top,
+    // below the bottom of a screen of 800 x 600 or 1920 x 1080. Where no window manager has
+    // placed it elsewhere and it fits, the window moves to the middle of the screen.
+    const sf::Vector2i at = m.window.getPosition();
+    const sf::Vector2u size = m.window.getSize();
+    const int freeWidth = display.screenWidth() - static_cast<int>(size.x);
+    const int freeHeight = display.screenHeight() - static_cast<int>(size.y);
+    if ((at.x > freeWidth || at.y > freeHeight) && freeWidth >= 0 && freeHeight >= 0)
+        m.window.setPosition({freeWidth / 2, freeHeight / 2});
     m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.

@@ -99,6 +99,8 @@ bool XDisplayCheck::open(std::string& error) {
     Display* display = asDisplay(display_);
     const int screen = DefaultScreen(display);
     depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
+    screenWidth_ = DisplayWidth(display, screen);
+    screenHeight_ = DisplayHeight(display, screen);
     int errorBase = 0;
     int eventBase = 0;
     if (!glXQueryExtension(display, &errorBase, &eventBase)) {

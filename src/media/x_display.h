@@ -27,10 +27,15 @@ class XDisplayCheck {
     bool open(std::string& error);
     // The screen's colour depth in bits (16, 24, 30 ...): the depth to ask SFML for.
     unsigned depth() const { return depth_; }
+    // The size of that screen in pixels.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
   private:
     void* display_ = nullptr;
     unsigned depth_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
 };
 
 // While it lives, an X error ends the game with one line, "brambleward: cannot open a window:

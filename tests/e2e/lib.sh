@@ -49,12 +49,14 @@ trap e2e_cleanup EXIT
 
 # Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display number itself
 # (-displayfd), so tests running side by side never share or fight over one. The screen is
-# 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given.
+# 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given; further arguments go to Xvfb as they
+# stand (more screens, -extension GLX ...).
 e2e_start_display() {
     local screen=${1:-1024x768x24} attempt tick number=
+    (($# == 0)) || shift
     for attempt in 1 2 3; do
         : >"$E2E_TMP/displayfd"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+        Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
             3>"$E2E_TMP/displayfd" 2>"$E2E_TMP/xvfb.log" &
         E2E_XVFB_PID=$!
         for tick in $(seq 100); do
@@ -73,6 +75,14 @@ e2e_start_display() {
         echo "Xvfb did not start (attempt $attempt): $(tail -n 1 "$E2E_TMP/xvfb.log")" >&2
     done
     e2e_fail "no virtual display"
+}
+
+# Stops the private Xvfb, so that another can be started.
+e2e_stop_display() {
+    [[ -n "$E2E_XVFB_PID" ]] || return 0
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    E2E_XVFB_PID=
 }
 
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
