@@ -5,7 +5,7 @@
 BW_PACKAGES=(
     # building the game, the data pack and the tests
     build-essential cmake pkg-config
-    libsfml-dev libopenal-dev libx11-dev
+    libsfml-dev libopenal-dev libx11-dev libgl-dev
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     fonts-dejavu-core # the game's font is made from DejaVu Sans Bold
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
@@ -13,6 +13,7 @@ BW_PACKAGES=(
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
     openbox    # a real window manager for the window test (x11-utils brings xmessage)
+    i3-wm      # a tiling window manager, for the window-size test
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,
