@@ -176,6 +176,23 @@ e2e_sprite_mismatch() {
     awk -v d="$differing" -v o="$opaque" 'BEGIN { printf "%.3f", (o > 0 ? d / o : 1) }'
 }
 
+# Polls until the command CHECK (with its arguments) succeeds, at most LIMIT seconds; fails
+# with MESSAGE otherwise. Usage: e2e_wait_until LIMIT MESSAGE CHECK [ARGUMENT...]
+e2e_wait_until() {
+    local limit=$1 message=$2
+    shift 2
+    for _ in $(seq $((limit * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    e2e_fail "$message"
+}
+
+# The root-mean-square difference (0..1) between two pictures of the same size.
+e2e_rmse() {
+    compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
+}
+
 # Succeeds when the decimal number $1 is greater than $2.
 e2e_greater() {
     awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'

@@ -28,14 +28,12 @@ cases=(
     "15-bit|1024x768x15||0|15|either"
 )
 
-rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
-
 # Succeeds when screenshot $1 shows the title picture across the whole window.
 title_shown() {
     local picture=$1 size
     size=$(e2e_image_size "$picture")
     convert "$E2E_DATA/images/title.png" -resize "$size!" "$E2E_TMP/title.png"
-    difference=$(rmse "$picture" "$E2E_TMP/title.png")
+    difference=$(e2e_rmse "$picture" "$E2E_TMP/title.png")
     e2e_greater 0.05 "$difference"
 }
 
