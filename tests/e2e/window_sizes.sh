@@ -108,7 +108,8 @@ cases=(
 )
 # The i3 case passes when it runs alone, but with several such tests running at once its
 # window has stayed black through the ten seconds (the game running, the window viewable and
-# tiled): not understood yet, so it runs only when asked for.
+# tiled) when the screenshots began at once; not when they began three seconds later. Not
+# understood yet, so it runs only when asked for.
 if [[ "${BRAMBLEWARD_E2E_I3:-}" == 1 ]]; then
     cases+=("i3-1024x768|i3|1024x768x24|a second window")
 fi
