@@ -7,7 +7,7 @@
 BW_PLAYER_PACKAGES=(
     # building the game and its data pack
     build-essential cmake pkg-config
-    libsfml-dev libopenal-dev libx11-dev
+    libsfml-dev libopenal-dev libx11-dev libgl-dev
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
 BW_TEST_PACKAGES=(
@@ -18,6 +18,7 @@ BW_TEST_PACKAGES=(
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
     openbox    # a real window manager for the window test (x11-utils brings xmessage)
+    i3-wm      # a tiling window manager, for the window-size test
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,

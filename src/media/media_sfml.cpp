@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "media/png_header.h"
 #include "media/sfml_media.h"
+#include "media/x_display.h"
 
 namespace bw {
 
@@ -30,19 +32,6 @@ constexpr const char* kFontFile = "Eurostib.TTF";
 // Every text is drawn at the text drawable's default character size of 30 (scaled, where a
 // text is drawn smaller or larger), so that is the one size whose glyphs are prepared.
 constexpr unsigned kTextCharacterSize = 30;
-
-// A connection to the X display, opened to learn whether there is one before SFML (which
-// aborts without one) is asked for a window, and held until the window is open: a bare X
-// server resets when its last client leaves and refuses connections while it does.
-// Defined at the end of the file, away from the macros of Xlib.h.
-class DisplayCheck {
-  public:
-    bool open(std::string& error);
-    ~DisplayCheck();
-
-  private:
-    void* display_ = nullptr;
-};
 
 sf::Color toSf(Color c) {
     return sf::Color(c.r, c.g, c.b, c.a);
@@ -175,6 +164,29 @@ TextSlot& slotFor(Media& media, const Text& text) {
     return last;
 }
 
+// Holds back SFML's error stream while the window is created, then passes it on without
+// SFML's complaint that it cannot set vertical sync: SFML switches vertical sync off on every
+// new window, though it is off already, and complains wherever the OpenGL driver offers no
+// swap control (Xvfb, many remote desktops). Vertical sync stays off either way.
+class QuietWindowCreation {
+  public:
+    QuietWindowCreation() : previous_(sf::err().rdbuf(held_.rdbuf())) {}
+    QuietWindowCreation(const QuietWindowCreation&) = delete;
+    QuietWindowCreation& operator=(const QuietWindowCreation&) = delete;
+    ~QuietWindowCreation() {
+        sf::err().rdbuf(previous_);
+        std::string line;
+        while (std::getline(held_, line)) {
+            if (line != "Setting vertical sync not supported") sf::err() << line << '\n';
+        }
+        sf::err().flush();
+    }
+
+  private:
+    std::stringstream held_;
+    std::streambuf* previous_;
+};
+
 } // namespace
 
 void MediaDeleter::operator()(Media* media) const {
@@ -188,24 +200,43 @@ void MediaDeleter::operator()(Media* media) const {
 }
 
 MediaPtr openSfmlMedia(std::string& error) {
-    DisplayCheck display;
+    XDisplayCheck display;
     if (!display.open(error)) return MediaPtr{};
 
-    MediaPtr media{new Media};
+    MediaPtr media;
+    {
+        // SFML's first OpenGL context is made with the first of its objects, so the guard
+        // covers the media objects as well as the window.
+        QuietWindowCreation quiet;
+        XCreationGuard guard;
+        media.reset(new Media);
+        // The window: 640 x 480 at the screen's own depth (a fixed 32 bits picks a visual the
+        // window cannot have on a 16-bit screen), resizable, never full screen.
+        media->window.create(sf::VideoMode(640, 480, display.depth()), "Brambleward",
+                             sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
+    }
     Media& m = *media;
-
-    // The window: 640 x 480 at 32 bits per pixel, resizable (resizing only scales the
-    // picture: the default view keeps window coordinates 0..640 x 0..480), never full screen.
-    m.window.create(sf::VideoMode(640, 480, 32), "Brambleward",
-                    sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
     if (!m.window.isOpen()) {
         error = "the window could not be created";
         return MediaPtr{};
     }
+    // Resizing only scales the picture: the view always shows the 640 x 480 picture across
+    // the whole window. SFML's default view is the size the window has when it opens, which is
+    // not 640 x 480 where the window manager has sized it already (tiled, maximised, or a
+    // screen smaller than the window), and SFML keeps that view through every resize.
+    m.window.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
+    // SFML 2.5 places a new window half the screen's width less half its height from the top,
+    // below the bottom of a screen of 800 x 600 or 1920 x 1080. Where no window manager has
+    // placed it elsewhere and it fits, the window moves to the middle of the screen.
+    const sf::Vector2i at = m.window.getPosition();
+    const sf::Vector2u size = m.window.getSize();
+    const int freeWidth = display.screenWidth() - static_cast<int>(size.x);
+    const int freeHeight = display.screenHeight() - static_cast<int>(size.y);
+    if ((at.x > freeWidth || at.y > freeHeight) && freeWidth >= 0 && freeHeight >= 0)
+        m.window.setPosition({freeWidth / 2, freeHeight / 2});
     m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
-    m.window.setVerticalSyncEnabled(false);
-    // No frame-rate limit here: the game keeps 60 frames per second with its own limiter.
-    m.window.setFramerateLimit(0);
+    // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
+    // with its own limiter, and SFML's frame-rate limit stays off too.
 
     for (auto& slot : m.texts)
         slot.shownString.reserve(64);
@@ -263,6 +294,12 @@ Size mediaLoadPicture(Media& media, Pic pic) {
             texture.setSmooth(picSmooth(pic));
             const sf::Vector2u size = texture.getSize();
             media.sizes[i] = {static_cast<int>(size.x), static_cast<int>(size.y)};
+            // Ivette is the game's icon, as on the desktop: the window shows her in task bars
+            // and window switchers.
+            if (pic == Pic::Ivette) {
+                const sf::Image icon = texture.copyToImage();
+                media.window.setIcon(size.x, size.y, icon.getPixelsPtr());
+            }
         } // else SFML has said why; the picture stays empty (0 x 0) and shows nothing
     }
     return media.sizes[i];
@@ -448,32 +485,4 @@ void mediaCloseWindow(Media& media) {
     media.window.close();
 }
 
-} // namespace bw
-
-// Kept at the end of the file: Xlib.h defines macros (None, Bool, Status ...) that would
-// collide with the game's names above.
-#include <X11/Xlib.h>
-
-namespace bw {
-namespace {
-
-bool DisplayCheck::open(std::string& error) {
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) {
-        error = "no display (is DISPLAY set?)";
-        return false;
-    }
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) {
-        error = std::string("cannot connect to display \"") + name + "\" (is DISPLAY set?)";
-        return false;
-    }
-    return true;
-}
-
-DisplayCheck::~DisplayCheck() {
-    if (display_) XCloseDisplay(static_cast<Display*>(display_));
-}
-
-} // namespace
 } // namespace bw

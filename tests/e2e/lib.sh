@@ -49,12 +49,14 @@ trap e2e_cleanup EXIT
 
 # Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display number itself
 # (-displayfd), so tests running side by side never share or fight over one. The screen is
-# 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given.
+# 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given; further arguments go to Xvfb as they
+# stand (more screens, -extension GLX ...).
 e2e_start_display() {
     local screen=${1:-1024x768x24} attempt tick number=
+    (($# == 0)) || shift
     for attempt in 1 2 3; do
         : >"$E2E_TMP/displayfd"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+        Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
             3>"$E2E_TMP/displayfd" 2>"$E2E_TMP/xvfb.log" &
         E2E_XVFB_PID=$!
         for tick in $(seq 100); do
@@ -73,6 +75,14 @@ e2e_start_display() {
         echo "Xvfb did not start (attempt $attempt): $(tail -n 1 "$E2E_TMP/xvfb.log")" >&2
     done
     e2e_fail "no virtual display"
+}
+
+# Stops the private Xvfb, so that another can be started.
+e2e_stop_display() {
+    [[ -n "$E2E_XVFB_PID" ]] || return 0
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+    E2E_XVFB_PID=
 }
 
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
@@ -164,6 +174,23 @@ e2e_sprite_mismatch() {
         awk '{ print $1 }') || true
     opaque=$(convert "$E2E_TMP/sprite.png" -alpha extract -threshold 50% -format '%[fx:mean*w*h]' info:)
     awk -v d="$differing" -v o="$opaque" 'BEGIN { printf "%.3f", (o > 0 ? d / o : 1) }'
+}
+
+# Polls until the command CHECK (with its arguments) succeeds, at most LIMIT seconds; fails
+# with MESSAGE otherwise. Usage: e2e_wait_until LIMIT MESSAGE CHECK [ARGUMENT...]
+e2e_wait_until() {
+    local limit=$1 message=$2
+    shift 2
+    for _ in $(seq $((limit * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    e2e_fail "$message"
+}
+
+# The root-mean-square difference (0..1) between two pictures of the same size.
+e2e_rmse() {
+    compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
 }
 
 # Succeeds when the decimal number $1 is greater than $2.

@@ -62,22 +62,12 @@ has_size() { [[ "$(window_size)" == "$1" ]]; }
 has_map_state() { [[ "$(map_state)" == "$1" ]]; }
 deviation() { convert "$1" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
-# Polls until the command CHECK succeeds, at most LIMIT seconds; fails with MESSAGE otherwise.
-wait_until() {
-    local limit=$1 message=$2
-    shift 2
-    for _ in $(seq $((limit * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    e2e_fail "$message"
-}
 
 # The title screen at 640 x 480: the picture every later screenshot is held against.
 title_shown() {
     reference=$(e2e_screenshot wm-title-640x480) && e2e_greater "$(deviation "$reference")" 0.05
 }
-wait_until 15 "no title picture in the window" title_shown
+e2e_wait_until 15 "no title picture in the window" title_shown
 [[ "$(e2e_image_size "$reference")" == 640x480 ]] ||
     e2e_fail "the window starts at $(e2e_image_size "$reference"), not 640 x 480"
 
@@ -99,7 +89,7 @@ stretched_title() {
 for size in 960x720 800x400; do
     xdotool windowsize "$E2E_WINDOW" "${size%x*}" "${size#*x}" ||
         e2e_fail "could not resize the window to $size"
-    wait_until 10 "the window did not become $size" has_size "$size"
+    e2e_wait_until 10 "the window did not become $size" has_size "$size"
     sleep 0.5 # a few frames drawn at the new size
     stretched_title "$(e2e_screenshot "wm-title-$size")"
 done
@@ -107,7 +97,7 @@ done
 # 2. Minimised for three seconds, then restored.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$E2E_GAME_PID/stat"; }
 xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
-wait_until 10 "the window was not minimised" has_map_state IsUnMapped
+e2e_wait_until 10 "the window was not minimised" has_map_state IsUnMapped
 xprop -id "$E2E_WINDOW" WM_STATE | grep -q 'Iconic' || e2e_fail "the window is unmapped but not iconic"
 before=$(cpu_ticks)
 sleep 3
@@ -115,7 +105,7 @@ kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended while minimised"
 echo "minimised for 3 s: the game used $(($(cpu_ticks) - before)) ticks of CPU time (100 a second)"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not restore the window: $(tail -n 1 "$E2E_TMP/xdotool.err")"
-wait_until 10 "the window was not restored" has_map_state IsViewable
+e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
 sleep 0.5
 restored=$(e2e_screenshot wm-restored)
 [[ "$(e2e_image_size "$restored")" == 800x400 ]] ||
@@ -125,15 +115,15 @@ stretched_title "$restored"
 # 3. Another window takes the focus, and the game gets it back.
 focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$E2E_WINDOW" ]]; }
 not_focused() { ! focused; }
-wait_until 5 "the restored game does not have the focus" focused
+e2e_wait_until 5 "the restored game does not have the focus" focused
 xmessage -center "Another window" &
 other_pid=$!
-wait_until 10 "the other window did not take the focus" not_focused
+e2e_wait_until 10 "the other window did not take the focus" not_focused
 sleep 1
 kill -0 "$E2E_GAME_PID" 2>/dev/null || e2e_fail "the game ended when it lost the focus"
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not give the game the focus again: $(tail -n 1 "$E2E_TMP/xdotool.err")"
-wait_until 10 "the game did not get the focus back" focused
+e2e_wait_until 10 "the game did not get the focus back" focused
 echo "the focus went to another window and back"
 
 # 4. Real keys to the focused window: Space starts the story, drawn stretched: the HUD's
@@ -144,7 +134,7 @@ story_stretched() {
         e2e_greater "$(e2e_colour_share "$story" 800x90+0+305 black)" 0.99
 }
 xdotool key space || e2e_fail "could not press Space"
-wait_until 10 "Space to the focused window did not start the story" story_stretched
+e2e_wait_until 10 "Space to the focused window did not start the story" story_stretched
 xdotool key Escape || e2e_fail "could not press Escape"
 e2e_wait_exit 10
 e2e_expect_status 0

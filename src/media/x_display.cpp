@@ -1,0 +1,131 @@
+// The X side of the game's window (see x_display.h): the checks of the display before SFML
+// opens the window, the one-line end of a refused request, and SFML's choice of visual kept
+// to the visuals it can use.
+#include "media/x_display.h"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// SFML 2.5 chooses the visual of its windows (the game's, and the hidden one behind its
+// first OpenGL context) from XGetVisualInfo with no mask: every visual of every screen and
+// every depth. It then creates the window on the screen DISPLAY names, at that screen's
+// depth, without a border pixel. So on the second screen of a server it picks the first
+// screen's visual (BadMatch in X_CreateColormap), and where the best-scoring visual has
+// another depth than the screen (a 32-bit one on a 16-bit screen) it meets BadMatch in
+// X_CreateWindow. The game's own definition of XGetVisualInfo, which SFML's calls reach
+// before Xlib's, answers that one question with the visuals SFML can use: those of the
+// screen DISPLAY names, at its depth. Every other question goes to Xlib unchanged.
+extern "C" XVisualInfo* XGetVisualInfo(Display* display, long mask, XVisualInfo* wanted,
+                                       int* count) {
+    using Query = XVisualInfo* (*)(Display*, long, XVisualInfo*, int*);
+    static const auto xlib = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetVisualInfo"));
+    if (!xlib) {
+        *count = 0;
+        return nullptr;
+    }
+    if (mask != VisualNoMask) return xlib(display, mask, wanted, count);
+    XVisualInfo usable{};
+    usable.screen = DefaultScreen(display);
+    usable.depth = DefaultDepth(display, usable.screen);
+    return xlib(display, VisualScreenMask | VisualDepthMask, &usable, count);
+}
+
+namespace bw {
+
+namespace {
+
+Display* asDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+bool glAttribute(Display* display, XVisualInfo& visual, int attribute) {
+    int value = 0;
+    return glXGetConfig(display, &visual, attribute, &value) == 0 && value != 0;
+}
+
+// Whether the screen has a visual of its own depth that OpenGL draws on in RGBA, double
+// buffered: the kind SFML asks for.
+bool hasOpenGlVisual(Display* display, int screen, int depth) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    wanted.depth = depth;
+    int count = 0;
+    XVisualInfo* visuals =
+        XGetVisualInfo(display, VisualScreenMask | VisualDepthMask, &wanted, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        found = glAttribute(display, visuals[i], GLX_USE_GL) &&
+                glAttribute(display, visuals[i], GLX_RGBA) &&
+                glAttribute(display, visuals[i], GLX_DOUBLEBUFFER);
+    }
+    if (visuals) XFree(visuals);
+    return found;
+}
+
+XErrorHandler previousErrorHandler = nullptr; // the one an XCreationGuard puts back
+
+int endOnXError(Display* display, XErrorEvent* event) {
+    char what[160] = "";
+    XGetErrorText(display, event->error_code, what, sizeof what);
+    char request[80] = "";
+    const std::string code = std::to_string(event->request_code);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), "", request, sizeof request);
+    std::fprintf(stderr, "brambleward: cannot open a window: the X server refused %s: %s\n",
+                 *request ? request : ("request " + code).c_str(), what);
+    // Straight out, as Xlib's own handler does, but without running the exit handlers: they
+    // would talk to the X server again in the middle of the failed request.
+    std::_Exit(1);
+}
+
+} // namespace
+
+bool XDisplayCheck::open(std::string& error) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        error = "no display (is DISPLAY set?)";
+        return false;
+    }
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) {
+        error = std::string("cannot connect to display \"") + name + "\" (is DISPLAY set?)";
+        return false;
+    }
+    Display* display = asDisplay(display_);
+    const int screen = DefaultScreen(display);
+    depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
+    screenWidth_ = DisplayWidth(display, screen);
+    screenHeight_ = DisplayHeight(display, screen);
+    int errorBase = 0;
+    int eventBase = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase)) {
+        error =
+            std::string("the X server of display \"") + name + "\" has no OpenGL extension (GLX)";
+        return false;
+    }
+    if (!hasOpenGlVisual(display, screen, static_cast<int>(depth_))) {
+        error = "display \"" + std::string(name) + "\" has no OpenGL visual of its screen's " +
+                std::to_string(depth_) + "-bit colour depth";
+        return false;
+    }
+    return true;
+}
+
+XDisplayCheck::~XDisplayCheck() {
+    if (display_) XCloseDisplay(asDisplay(display_));
+}
+
+XCreationGuard::XCreationGuard() {
+    previousErrorHandler = XSetErrorHandler(endOnXError);
+}
+
+XCreationGuard::~XCreationGuard() {
+    XSetErrorHandler(previousErrorHandler);
+}
+
+} // namespace bw

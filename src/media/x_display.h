@@ -1,0 +1,53 @@
+// The X side of the game's window: what the game asks of the X display itself before and
+// while SFML opens the window, where SFML 2.5 on its own would crash, print Xlib's raw error
+// report or open nothing on a second screen.
+// No SFML and no Xlib type appears here: Xlib's macros (None, Bool, Status ...) stay in
+// x_display.cpp, away from the game's names.
+#pragma once
+
+#include <string>
+
+namespace bw {
+
+// A connection to the X display, opened to learn whether an OpenGL window can be had on it
+// before SFML is asked for one (SFML aborts without a display, crashes without GLX or an
+// OpenGL visual, and meets BadMatch where the only OpenGL visuals have another depth than the
+// screen's), and held until the window is open: a bare X server resets when its last client
+// leaves and refuses connections while it does.
+class XDisplayCheck {
+  public:
+    XDisplayCheck() = default;
+    XDisplayCheck(const XDisplayCheck&) = delete;
+    XDisplayCheck& operator=(const XDisplayCheck&) = delete;
+    ~XDisplayCheck();
+
+    // Connects to DISPLAY and checks its screen (the one DISPLAY names) for the GLX extension
+    // and a double-buffered RGBA OpenGL visual of the screen's own depth. False, with a
+    // one-line reason in `error`, when either is missing.
+    bool open(std::string& error);
+    // The screen's colour depth in bits (16, 24, 30 ...): the depth to ask SFML for.
+    unsigned depth() const { return depth_; }
+    // The size of that screen in pixels.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+  private:
+    void* display_ = nullptr;
+    unsigned depth_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+};
+
+// While it lives, an X error ends the game with one line, "brambleward: cannot open a window:
+// ..." naming the refused request, and status 1, instead of Xlib's report of several lines:
+// for the window's creation, where a refusal the checks did not foresee would otherwise
+// leave SFML drawing into a window that does not exist.
+class XCreationGuard {
+  public:
+    XCreationGuard();
+    XCreationGuard(const XCreationGuard&) = delete;
+    XCreationGuard& operator=(const XCreationGuard&) = delete;
+    ~XCreationGuard(); // puts back the error handler there was before
+};
+
+} // namespace bw
