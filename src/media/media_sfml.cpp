@@ -44,6 +44,11 @@ class DisplayCheck {
     void* display_ = nullptr;
 };
 
+// Whether key presses go to the window just opened: it has the keyboard focus, or no window
+// has it (the focus follows the pointer, as on an X server without a window manager) and
+// the pointer is over the window. Defined at the end of the file too.
+bool keyboardReachesWindow(sf::WindowHandle window);
+
 sf::Color toSf(Color c) {
     return sf::Color(c.r, c.g, c.b, c.a);
 }
@@ -114,6 +119,10 @@ struct Media {
     bool bannerFontDraws = false;
 
     std::optional<Audio> audio;
+
+    // Whether the window has the keyboard focus: the held keys count only while it has.
+    // Known at start-up, then followed through the window's focus events as they are taken.
+    bool focused = false;
 
     const sf::Font* font(Font f) const {
         switch (f) {
@@ -195,6 +204,8 @@ MediaPtr openSfmlMedia(std::string& error) {
     m.window.setVerticalSyncEnabled(false);
     // No frame-rate limit here: the game keeps 60 frames per second with its own limiter.
     m.window.setFramerateLimit(0);
+
+    m.focused = keyboardReachesWindow(m.window.getSystemHandle());
 
     for (auto& slot : m.texts)
         slot.shownString.reserve(64);
@@ -375,6 +386,14 @@ bool mediaPollEvent(Media& media, Event& event) {
     case sf::Event::Closed:
         event.kind = EventKind::Close;
         break;
+    case sf::Event::LostFocus: // also when the window is minimised
+        media.focused = false;
+        event.kind = EventKind::FocusLost;
+        break;
+    case sf::Event::GainedFocus:
+        media.focused = true;
+        event.kind = EventKind::Other;
+        break;
     case sf::Event::KeyPressed:
         event.kind = EventKind::KeyPress;
         switch (e.key.code) {
@@ -414,8 +433,11 @@ bool mediaPollEvent(Media& media, Event& event) {
     return true;
 }
 
-HeldKeys mediaHeldKeys(Media&) {
+HeldKeys mediaHeldKeys(Media& media) {
+    // The keyboard's state is the whole display's: keys held for another window are not
+    // the game's.
     HeldKeys held;
+    if (!media.focused) return held;
     held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
     held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Up);
     held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Down);
@@ -462,6 +484,34 @@ bool DisplayCheck::open(std::string& error) {
 
 DisplayCheck::~DisplayCheck() {
     if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool keyboardReachesWindow(sf::WindowHandle handle) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return true; // the window is open, so this hardly happens: keys count
+    const auto window = static_cast<Window>(handle);
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    bool reaches = focus == window;
+    if (!reaches && focus != None) {
+        // Key presses go to the window under the pointer when that lies inside the focus
+        // window (or the focus is PointerRoot): find the deepest window under the pointer.
+        Window under = DefaultRootWindow(display);
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        bool inFocus = focus == PointerRoot || focus == under;
+        while (XQueryPointer(display, under, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+               child != None) {
+            under = child;
+            inFocus = inFocus || under == focus;
+            if (under == window) break;
+        }
+        reaches = inFocus && under == window;
+    }
+    XCloseDisplay(display);
+    return reaches;
 }
 
 } // namespace
