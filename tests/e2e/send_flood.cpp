@@ -2,8 +2,9 @@
 // pointer motion, button presses and releases, wheel turns (buttons 4 and 5) and the focus
 // coming in, in a repeating mix of ten (four motions, a click, a wheel turn, the focus in
 // twice). Every one of them is an event the game drops; the loss of the focus is not among
-// them, as the game acts on it like on a key press. With a key name after the count, a press and release of that key follow the flood in
-// the same request stream, so that the window gets the key behind every event of the flood.
+// them, as the game acts on it like on a key press. With a key name after the count, a press and
+// release of that key follow the flood in the same request stream, so that the window gets the key
+// behind every event of the flood.
 //
 // It waits until the X server has handled every request (so every event is queued for the
 // window) and prints, on one line, how many events of each kind it sent and
