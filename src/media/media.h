@@ -100,13 +100,17 @@ struct Text {
 
 // Keys and window events, as the game distinguishes them.
 enum class Key : std::uint8_t { Escape, Space, P, X, Up, Down, Left, Right, Other };
-enum class EventKind : std::uint8_t { None, Close, KeyPress, Other };
+// FocusLost: the window lost the keyboard focus (minimising included).
+enum class EventKind : std::uint8_t { None, Close, KeyPress, FocusLost, Other };
 
 struct Event {
     EventKind kind = EventKind::None;
     Key key = Key::Other;
 
     bool isKeyPress(Key k) const { return kind == EventKind::KeyPress && key == k; }
+    // What pauses a play-field frame: a key press of P, or the loss of the keyboard focus
+    // (keys typed elsewhere no longer reach the game). Only P resumes.
+    bool asksForPause() const { return isKeyPress(Key::P) || kind == EventKind::FocusLost; }
 };
 
 struct HeldKeys {
@@ -118,7 +122,7 @@ struct HeldKeys {
 };
 
 // What one frame gets from outside: the one window event it acts on (or none) and the
-// keys held down.
+// keys held down (none while the window does not have the keyboard focus).
 struct FrameInput {
     Event event{};
     HeldKeys held{};

@@ -104,6 +104,10 @@ struct Media {
 
     std::optional<Audio> audio;
 
+    // Whether the window has the keyboard focus: the held keys count only while it has.
+    // Known at start-up, then followed through the window's focus events as they are taken.
+    bool focused = false;
+
     const sf::Font* font(Font f) const {
         switch (f) {
         case Font::Game:
@@ -237,6 +241,8 @@ MediaPtr openSfmlMedia(std::string& error) {
     m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.
+
+    m.focused = keyboardReachesWindow(m.window.getSystemHandle());
 
     for (auto& slot : m.texts)
         slot.shownString.reserve(64);
@@ -423,6 +429,14 @@ bool mediaPollEvent(Media& media, Event& event) {
     case sf::Event::Closed:
         event.kind = EventKind::Close;
         break;
+    case sf::Event::LostFocus: // also when the window is minimised
+        media.focused = false;
+        event.kind = EventKind::FocusLost;
+        break;
+    case sf::Event::GainedFocus:
+        media.focused = true;
+        event.kind = EventKind::Other;
+        break;
     case sf::Event::KeyPressed:
         event.kind = EventKind::KeyPress;
         switch (e.key.code) {
@@ -462,8 +476,11 @@ bool mediaPollEvent(Media& media, Event& event) {
     return true;
 }
 
-HeldKeys mediaHeldKeys(Media&) {
+HeldKeys mediaHeldKeys(Media& media) {
+    // The keyboard's state is the whole display's: keys held for another window are not
+    // the game's.
     HeldKeys held;
+    if (!media.focused) return held;
     held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
     held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Up);
     held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Down);

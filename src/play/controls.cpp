@@ -1,10 +1,11 @@
-// The player's keys: P pauses, X fires, the arrows move inside the field.
+// The player's keys: P pauses (and so does losing the keyboard focus), X fires, the arrows
+// move inside the field.
 #include "play/play.h"
 
 namespace bw {
 
 void handlePlayerControls(Game& game, Media& media) {
-    if (game.frameEvent.isKeyPress(Key::P)) {
+    if (game.frameEvent.asksForPause()) {
         game.previousState = game.gameState;
         game.gameState = Paused;
     }

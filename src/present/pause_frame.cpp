@@ -1,4 +1,5 @@
-// The pause screen: the field stands still under "PAUSED" until P is pressed again.
+// The pause screen: the field stands still under "PAUSED", and the frame counter with it,
+// until P is pressed again (losing the keyboard focus here changes nothing).
 #include "present/present.h"
 
 namespace bw {

@@ -104,8 +104,9 @@ void runFrame(Game& game, Media& media, const FrameInput& input);
 // The end of every Area load: picks the next state and restarts the frame counter.
 void chooseStateAfterLoad(Game& game);
 
-// Which window events the game acts on: the close request and key presses of Escape,
-// Space and P. Every other event is taken from the queue and dropped.
+// Which window events the game acts on: the close request, key presses of Escape, Space
+// and P, and the loss of the keyboard focus. Every other event is taken from the queue and
+// dropped.
 bool isActedOn(const Event& event);
 
 } // namespace bw

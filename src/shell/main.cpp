@@ -1,6 +1,6 @@
 // The game: open the window, start up, run the main loop at 60 frames per second, shut
-// down. The game takes no command-line arguments; it reads its data files from the working
-// directory.
+// down. It reads its data files from the working directory. Its only arguments are --help
+// and --version (shell/command_line.h), answered before anything is opened.
 //
 // Three environment variables exist for measuring the game, and change nothing without
 // them:
@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "media/sfml_media.h"
+#include "shell/command_line.h"
 #include "shell/events.h"
 #include "shell/game.h"
 
@@ -117,8 +118,8 @@ bool useLibraryLimiter() {
 
 } // namespace
 
-int main(int argc, char**) {
-    if (argc > 1) std::fprintf(stderr, "brambleward: the game takes no arguments; ignoring them\n");
+int main(int argc, char** argv) {
+    if (const int status = bw::commandLineExitStatus(argc, argv); status >= 0) return status;
 
     std::string error;
     bw::MediaPtr media = bw::openSfmlMedia(error);

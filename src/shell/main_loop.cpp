@@ -1,5 +1,5 @@
-// One pass of the main loop: count the frame, take the frame's event, quit on the close
-// request or Escape, and do the work of the current state.
+// One pass of the main loop: count the frame (the pause screen stops the clock), take the
+// frame's event, quit on the close request or Escape, and do the work of the current state.
 #include "areas/areas.h"
 #include "present/present.h"
 #include "shell/game.h"
@@ -8,7 +8,8 @@ namespace bw {
 
 bool isActedOn(const Event& event) {
     return event.kind == EventKind::Close || event.isKeyPress(Key::Escape) ||
-           event.isKeyPress(Key::Space) || event.isKeyPress(Key::P);
+           event.isKeyPress(Key::Space) || event.isKeyPress(Key::P) ||
+           event.kind == EventKind::FocusLost;
 }
 
 void chooseStateAfterLoad(Game& game) {
@@ -18,9 +19,13 @@ void chooseStateAfterLoad(Game& game) {
 }
 
 void runFrame(Game& game, Media& media, const FrameInput& input) {
-    game.frameCounter = game.frameCounter + 1;
-    if (game.frameCounter > 36000) game.frameCounter = 0;
-    if (game.gameState != Paused) game.previousState = game.gameState;
+    // A pass that begins on the pause screen neither counts nor remembers its state: every
+    // timetable of the Area goes on after the pause from the frame where it stood.
+    if (game.gameState != Paused) {
+        game.frameCounter = game.frameCounter + 1;
+        if (game.frameCounter > 36000) game.frameCounter = 0;
+        game.previousState = game.gameState;
+    }
     game.frameEvent = input.event;
     game.held = input.held;
     if (game.frameEvent.kind == EventKind::Close || game.frameEvent.isKeyPress(Key::Escape)) {

@@ -28,7 +28,7 @@
 #
 # A row damages several files at once; when one fails, each of its files is run damaged alone
 # to name the file that makes it fail. Rows run side by side on one display; the held keys
-# (XTEST) reach every game at once. Screenshots and sound captures are kept in the artifacts
+# (XTEST) reach every game at once, but count only in the one whose window has the focus. Screenshots and sound captures are kept in the artifacts
 # folder as bad-data-*. BRAMBLEWARD_BIG_PICTURE names the tool that writes the large PNGs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -197,7 +197,7 @@ parallel=${#place_x[@]}
 # it (into "problems", empty when it passed). Arguments: N NAME FILES KIND SCRIPT CHECKS
 run_row() {
     local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
-    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play
+    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play keys_alone
     local before pid started tick limit place lock deviation
     set +e # every step below is judged from the result it writes
     tag=$(slug "$name")
@@ -246,6 +246,15 @@ run_row() {
                 e2e_greater "$deviation" 0.05 && break
             done
             echo "title=$title"
+            # The held keys count only in the window with the focus, and each new window on
+            # the display takes the focus. A row that listens for its bolts holds the lock (so
+            # no window opens) from Space to the end of its stretch, its own window focused.
+            keys_alone=no
+            if [[ " $checks " == *" title-silent "* ]]; then
+                flock "$lock"
+                keys_alone=yes
+                xdotool windowfocus "$window" 2>/dev/null
+            fi
             # Space starts the story from the title screen and is ignored in the story: it is
             # sent again while the story is not on screen (the game may still be starting).
             for tick in $(seq 15); do
@@ -262,6 +271,7 @@ run_row() {
             if [[ "$story" == yes ]]; then
                 sleep "$stretch_seconds"
                 shot=$(screenshot "$window" "$tag-story") && echo "story_shot=$shot"
+                [[ "$keys_alone" == yes ]] && flock -u "$lock"
                 if [[ "$script" == minute ]]; then
                     # In play (the story ends 1300 frames after Space), ten seconds before the
                     # minute since the start is over.

@@ -3,7 +3,7 @@
 # game does not act on. Two floods:
 #   - 1500 pointer motions over the window (real ones, through XTEST), then Escape. Taking one
 #     event per frame instead, the Escape would wait some 25 seconds behind the motion.
-#   - 100,000 mouse and focus events (motion, clicks, wheel turns, focus out and in) queued
+#   - 100,000 mouse and focus events (motion, clicks, wheel turns, the focus coming in) queued
 #     for the window in one go by BRAMBLEWARD_SEND_FLOOD, with a key behind them in the same
 #     request stream. Behind the first flood P pauses the story, behind the second P resumes
 #     it, and behind the third Escape quits with status 0. From the moment the X server had

@@ -1,8 +1,10 @@
 // Queues a flood of mouse and focus events for a window in one go, as a busy desktop might:
-// pointer motion, button presses and releases, wheel turns (buttons 4 and 5) and focus going
-// out and in, in a repeating mix of ten (four motions, a click, a wheel turn, focus out and
-// in). With a key name after the count, a press and release of that key follow the flood in
-// the same request stream, so that the window gets the key behind every event of the flood.
+// pointer motion, button presses and releases, wheel turns (buttons 4 and 5) and the focus
+// coming in, in a repeating mix of ten (four motions, a click, a wheel turn, the focus in
+// twice). Every one of them is an event the game drops; the loss of the focus is not among
+// them, as the game acts on it like on a key press. With a key name after the count, a press and
+// release of that key follow the flood in the same request stream, so that the window gets the key
+// behind every event of the flood.
 //
 // It waits until the X server has handled every request (so every event is queued for the
 // window) and prints, on one line, how many events of each kind it sent and
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
             break;
         }
         default:
-            ok = flood.focus(FocusOut) && flood.focus(FocusIn);
+            ok = flood.focus(FocusIn) && flood.focus(FocusIn);
             focus += 2;
             break;
         }

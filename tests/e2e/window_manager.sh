@@ -12,39 +12,19 @@
 # The screenshots are kept in the artifacts folder as wm-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
-command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
 command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 
-wm_pid=
 other_pid=
 stop_windows() {
     [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-    for pid in $other_pid $wm_pid; do wait "$pid" 2>/dev/null; done
-    return 0
+    [[ -n "$other_pid" ]] && wait "$other_pid" 2>/dev/null
+    e2e_stop_openbox
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT
 
-# Openbox with its defaults, but without the animation of minimising and restoring (so that
-# a screenshot right after shows the window, not a shrinking outline).
-cat >"$E2E_TMP/openbox.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <theme><animateIconify>no</animateIconify></theme>
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-</openbox_config>
-EOF
-
 e2e_start_display
-openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wm_pid" 2>/dev/null || e2e_fail "openbox ended: $(tail -n 2 "$E2E_TMP/openbox.log")"
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    e2e_fail "openbox did not come up within 10 s"
+e2e_start_openbox
 
 log="$E2E_TMP/pacing.log"
 e2e_start_game BRAMBLEWARD_PACING_LOG="$log"
@@ -56,10 +36,8 @@ root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 [[ -n "$parent" && "$parent" != "$root" ]] || e2e_fail "the window has no frame of openbox's"
 
 window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-map_state() { xwininfo -id "$E2E_WINDOW" | awk '/Map State:/ { print $3 }'; }
-# Checks asked afresh on every poll.
+# Asked afresh on every poll.
 has_size() { [[ "$(window_size)" == "$1" ]]; }
-has_map_state() { [[ "$(map_state)" == "$1" ]]; }
 deviation() { convert "$1" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:; }
 rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
 
@@ -113,8 +91,6 @@ restored=$(e2e_screenshot wm-restored)
 stretched_title "$restored"
 
 # 3. Another window takes the focus, and the game gets it back.
-focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$E2E_WINDOW" ]]; }
-not_focused() { ! focused; }
 e2e_wait_until 5 "the restored game does not have the focus" focused
 xmessage -center "Another window" &
 other_pid=$!

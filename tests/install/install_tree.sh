@@ -78,8 +78,8 @@ expect_launch() {
 expect_launch "by its path" 1 "$no_display" -- "$root/bin/brambleward"
 expect_launch "through a link" 1 "$no_display" -- "$INSTALL_TMP/links/bramble"
 expect_launch "on the PATH" 1 "$no_display" -- env PATH="$root/bin:$PATH" brambleward
-expect_launch "with arguments" 1 \
-    "brambleward: the game takes no arguments; ignoring them" "$no_display" -- \
+expect_launch "with arguments" 2 \
+    "brambleward: unknown argument '--fast'" "Usage: brambleward [--help | --version]" -- \
     "$root/bin/brambleward" --fast "two words"
 expect_launch "without its data" 1 \
     "brambleward: the game's data is missing: no folder $INSTALL_TMP/no data/share/games/brambleward" -- \

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recorded_play.h"
 #include "test_game.h"
 
 namespace bw::test {
@@ -130,66 +131,67 @@ TEST(GameOverScenario, ByLosingTheLastLife) {
     expectBackToTitle(lines, i);
 }
 
-// A pause in the story lets the frame counter run past the boss's entry with no enemy
-// ever entering; the boss, hit now and then by a weapon that is too weak, crawls past the
-// left edge.
+// The autoplay player comes through Area 1's enemy wave to the boss, but stops firing when
+// the wave ends; the boss, never hit, crawls past the left edge. During the fall the fire key
+// is held. The keys are written down as a script and replayed through the trace.
+AutoplayChoice sparingTheBoss(const Game& g) {
+    AutoplayChoice choice = autoplayChoose(g);
+    if (g.gameState == WaveEnd || g.gameState == BossFight) choice.held.fire = false;
+    if (g.gameState == GameOver) choice.held = HeldKeys{true, false, false, false, false};
+    return choice;
+}
+
 TEST(GameOverScenario, ByTheBossPassingTheLeftEdge) {
-    const TraceRun run = runScript("- - 1\n"
-                                   "key:Space - 1\n"
-                                   "- - 100\n"
-                                   "key:P - 1\n"
-                                   "- - 6400\n"
-                                   "key:P - 1\n"
-                                   "- X 700\n"
-                                   "key:Space - 1\n"
-                                   "- - 2\n");
+    const RecordedPlay play = recordPlay(
+        [over = false](const ScriptFrame& f) mutable {
+            over = over || f.gameState == GameOver;
+            return over && f.gameState == Story;
+        },
+        20000, sparingTheBoss);
+    const TraceRun run = runScript(scriptOf(play.frames));
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<json>& lines = run.lines;
+    ASSERT_EQ(lines.size(), play.frames.size() + 1);
 
-    // Resumed into the story, then the whole timetable in one frame.
-    const size_t paused = firstIn(lines, 15);
-    const size_t resumed = firstIn(lines, 8, paused);
-    ASSERT_EQ(resumed, paused + 6401);
-    const json& entry = lines[resumed + 1];
-    EXPECT_EQ(gs(entry), 12);
-    EXPECT_EQ(bossX(entry), 638.4f);
-    EXPECT_EQ(entry["boss"][1], -20);
-    EXPECT_EQ(entry["boss"][2], 1);
-    EXPECT_EQ(entry["boss"][4], 1000);
-    EXPECT_TRUE(hasCue(entry, "music-buffer:sound/boss.wav"));
-    EXPECT_TRUE(hasCue(entry, "music-play"));
+    // The boss enters on its frame.
+    size_t entry = 0;
+    while (entry + 1 < lines.size() && lines[entry]["boss"][2] == 0)
+        ++entry;
+    const json& entered = lines[entry];
+    EXPECT_EQ(entered["area"], 1);
+    EXPECT_EQ(entered["fc"], 6410);
+    EXPECT_EQ(gs(entered), 12);
+    EXPECT_EQ(bossX(entered), 638.4f);
+    EXPECT_EQ(entered["boss"][1], -20);
+    EXPECT_EQ(entered["boss"][4], 1000);
+    EXPECT_TRUE(hasCue(entered, "music-buffer:sound/boss.wav"));
+    EXPECT_TRUE(hasCue(entered, "music-play"));
 
-    const size_t over = firstIn(lines, 14, resumed);
+    const size_t over = firstIn(lines, 14, entry);
     const json& lost = lines[over];
     EXPECT_GE(bossX(lines[over - 1]), 0.0f);
     EXPECT_LT(bossX(lost), 0.0f);
     EXPECT_EQ(lost["boss"][2], 1);
-    EXPECT_EQ(lost["lives"], 3);
+    EXPECT_EQ(lost["boss"][4], 1000); // never hit
+    EXPECT_EQ(lost["score"], entered["score"]);
+    EXPECT_GT(lost["lives"].get<int>(), 0);
     EXPECT_EQ(lost["player"][2], 1); // still in play
     EXPECT_GT(lost["score"].get<int>(), 0);
     EXPECT_EQ(lost["score"].get<int>() % 100, 0);
     expectGameOverStarts(lost);
-    // No enemy ever came in.
-    for (size_t k = 0; k <= over; ++k)
-        for (const json& enemy : lines[k]["enemies"])
-            ASSERT_EQ(enemy[2], 0);
 
-    // During the fall the background scrolls again, the boss crawls on (shots still in
-    // flight may push it back once more), and X fires nothing.
+    // During the fall the background scrolls again, the boss crawls on, and X fires nothing.
     size_t i = over + 1;
     for (; gs(lines[i]) == 14; ++i) {
         EXPECT_EQ(playerY(lines[i]), playerY(lines[i - 1]) + 2.5f);
         EXPECT_NE(lines[i]["scroll"], lines[i - 1]["scroll"]);
-        if (lines[i]["score"] == lines[i - 1]["score"]) {
-            EXPECT_EQ(bossX(lines[i]), bossX(lines[i - 1]) - 1.6f);
-        }
+        EXPECT_EQ(bossX(lines[i]), bossX(lines[i - 1]) - 1.6f);
         EXPECT_EQ(lines[i]["fireTimer"], lost["fireTimer"]);
         EXPECT_EQ(lines[i]["cues"].size(), 0u);
     }
     EXPECT_LT(bossX(lines[i - 1]), bossX(lost) - 200);
-    // From row 128: 128 + 2.5 * 149 = 500.5.
-    EXPECT_EQ(i - over, 149u);
-    EXPECT_EQ(playerY(lines[i]), 500.5f);
+    EXPECT_LE(playerY(lines[i - 1]), 500.0f);
+    EXPECT_GT(playerY(lines[i]), 500.0f);
     expectBackToTitle(lines, i);
 }
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "autoplay.h"
+#include "recorded_play.h"
 #include "test_game.h"
 #include "trace.h"
 #include "trace_pipe.h"
@@ -395,87 +395,16 @@ TEST(TraceBinary, ABadScriptLineExitsWith2) {
 
 // A whole game is played by the autoplay player and its keys written down as a script;
 // the trace replays that script and the closing scene is followed line by line in it.
-class LineSink : public std::streambuf {
-  public:
-    template <class F> explicit LineSink(F f) : onLine_(std::move(f)) {}
-
-  protected:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return 0;
-        put(static_cast<char>(c));
-        return c;
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = 0; i < n; ++i)
-            put(s[i]);
-        return n;
-    }
-
-  private:
-    void put(char c) {
-        if (c != '\n') {
-            line_ += c;
-            return;
-        }
-        onLine_(line_);
-        line_.clear();
-    }
-    std::function<void(const std::string&)> onLine_;
-    std::string line_;
-};
-
-std::string heldLetters(const HeldKeys& h) {
-    std::string s;
-    if (h.fire) s += 'X';
-    if (h.up) s += 'U';
-    if (h.down) s += 'D';
-    if (h.left) s += 'L';
-    if (h.right) s += 'R';
-    return s.empty() ? "-" : s;
-}
-
-struct RecordedGame {
-    std::string script;
-    long long endingFrom = 0; // the first frame in the closing scene
-    long long frames = 0;
-    int finalScore = -1;
-};
-
-// Plays from start-up until the closing scene has led back to the title screen.
-RecordedGame recordWholeGame() {
-    RecordedGame rec;
-    TestGame t;
-    std::string last;
-    long long repeat = 0;
-    auto flush = [&] {
-        if (repeat > 0) rec.script += last + " " + std::to_string(repeat) + "\n";
-        repeat = 0;
-    };
-    bool ending = false;
-    while (rec.frames < 200000) {
-        const AutoplayChoice c = autoplayChoose(t.g());
-        const std::string events = c.event.kind == EventKind::None ? "-" : "key:Space";
-        EXPECT_TRUE(c.event.kind == EventKind::None || c.event.isKeyPress(Key::Space));
-        const std::string line = events + " " + heldLetters(c.held);
-        if (line != last) flush();
-        last = line;
-        ++repeat;
-        runFrame(t.g(), t.m(), FrameInput{c.event, c.held});
-        ++rec.frames;
-        if (t.g().gameState == Ending && !ending) {
-            ending = true;
-            rec.endingFrom = rec.frames;
-        }
-        if (ending && t.g().gameState == Title) break;
-    }
-    flush();
-    rec.finalScore = t.g().score;
-    return rec;
-}
-
 TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
-    const RecordedGame rec = recordWholeGame();
-    ASSERT_GT(rec.endingFrom, 0) << "the autoplay player did not reach the closing scene";
+    const RecordedPlay play = recordPlay(
+        [ending = false](const ScriptFrame& f) mutable {
+            ending = ending || f.gameState == Ending;
+            return ending && f.gameState == Title;
+        },
+        200000);
+    const long long endingFrom =
+        play.frameWhere([](const ScriptFrame& f) { return f.gameState == Ending; });
+    ASSERT_GT(endingFrom, 0) << "the autoplay player did not reach the closing scene";
 
     struct Seen {
         long long frame;
@@ -485,18 +414,17 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
     std::vector<Seen> shown;
     std::vector<nlohmann::json> ending; // every line from the closing scene on
     long long lines = 0;
-    LineSink sink([&](const std::string& text) {
-        ++lines;
-        if (lines - 1 < rec.endingFrom) return; // line i is frame i
-        ending.push_back(nlohmann::json::parse(text));
-    });
-    std::ostream out(&sink);
-    std::istringstream in(rec.script);
-    std::ostringstream err;
-    TraceOptions options;
-    options.dataDir = dataDir();
-    ASSERT_EQ(runTrace(options, in, out, err), 0) << err.str();
-    ASSERT_EQ(lines, rec.frames + 1);
+    std::string errors;
+    ASSERT_EQ(traceEach(
+                  scriptOf(play.frames), -1,
+                  [&](long long n, const std::string& text) {
+                      ++lines;
+                      if (n >= endingFrom) ending.push_back(nlohmann::json::parse(text));
+                  },
+                  &errors),
+              0)
+        << errors;
+    ASSERT_EQ(lines, static_cast<long long>(play.frames.size()) + 1);
 
     // 4300 frames of the closing scene, the reset frame (state 2) and the title.
     ASSERT_EQ(ending.size(), 4302u);
@@ -573,7 +501,7 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
     EXPECT_EQ(title["gs"], Title);
     EXPECT_EQ(title["area"], 1);
     EXPECT_EQ(title["music"], nlohmann::json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
-    EXPECT_EQ(title["score"], rec.finalScore);
+    EXPECT_EQ(title["score"], play.frames.back().score);
 }
 
 } // namespace

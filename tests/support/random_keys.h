@@ -45,8 +45,8 @@ inline Stretch decodeStretch(std::uint8_t what, std::uint8_t keys, std::uint8_t 
         s.event = Event{EventKind::KeyPress, static_cast<Key>((what >> 3) % 9)};
         if (s.event.key == Key::Escape) s.event.key = Key::Other;
         break;
-    case 6:
-        s.event = Event{EventKind::Other, Key::Other};
+    case 6: // any other window event, or now and then the loss of the focus
+        s.event = Event{(what >> 3) % 4 == 0 ? EventKind::FocusLost : EventKind::Other, Key::Other};
         break;
     case 7:
         if (what >> 3 == 0) s.event = Event{EventKind::KeyPress, Key::Escape};

@@ -41,14 +41,14 @@ const TimetableCase kTimetable[] = {
     {"Frame6409", 2, 6409, BossFight, BossFight, kSilence, false},
     {"Frame6410", 1, 6410, BossFight, BossFight, kEntry, true},
     {"Area5SilentToo", 5, 6280, WaveEnd, BossFight, kSilence, false},
-    // The story's last step passed during a pause: the timetable takes over from Story.
+    // The timetable takes over from whatever state it finds (the story too).
     {"FromStoryAt6000", 1, 6000, Story, WaveEnd, {}, false},
     // P pressed earlier in this frame is overwritten.
     {"PauseOverwrittenAt6000", 1, 6000, Paused, WaveEnd, {}, false},
     {"PauseOverwrittenAt6300", 1, 6300, Paused, BossFight, kSilence, false},
     {"PauseOverwrittenAtEntry", 3, 6410, Paused, BossFight, kEntry, true},
-    // A game resumed long after 6410 gets all three steps at once.
-    {"AllAtOnceAfterALongPause", 4, 9000, Play, BossFight, kEntry, true},
+    // Each step tests "from its frame on": a counter past 6410 gets all three at once.
+    {"AllAtOncePastTheEntry", 4, 9000, Play, BossFight, kEntry, true},
 };
 
 class BossTimetable : public testing::TestWithParam<TimetableCase> {};

@@ -85,18 +85,21 @@ TEST(Controls, ArrowsMoveInEveryPlayFieldState) {
     }
 }
 
-// Once the last life is gone the player can neither move nor pause.
+// Once the last life is gone the player can neither move nor pause (by P or by the lost
+// focus).
 TEST(Controls, NothingRespondsAfterTheLastLife) {
-    PlayGame t;
-    Game& g = t.g();
-    g.lives = 0;
-    g.player.alive = false;
-    g.gameState = GameOver;
-    g.player.y = 200;
-    t.frame(keyPress(Key::P), held("RX"));
-    EXPECT_EQ(g.player.x, 40);
-    EXPECT_EQ(g.gameState, GameOver);
-    EXPECT_EQ(g.fireTimer, 0);
+    for (const Event& pause : {keyPress(Key::P), Event{EventKind::FocusLost, Key::Other}}) {
+        PlayGame t;
+        Game& g = t.g();
+        g.lives = 0;
+        g.player.alive = false;
+        g.gameState = GameOver;
+        g.player.y = 200;
+        t.frame(pause, held("RX"));
+        EXPECT_EQ(g.player.x, 40);
+        EXPECT_EQ(g.gameState, GameOver);
+        EXPECT_EQ(g.fireTimer, 0);
+    }
 }
 
 } // namespace

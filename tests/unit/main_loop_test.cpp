@@ -1,5 +1,5 @@
-// The main loop: the frame counter, the remembered state, the window events a frame takes
-// and acts on, quitting, and the states that load Areas.
+// The main loop: the frame counter (stopped by the pause screen), the remembered state, the
+// window events a frame takes and acts on, quitting, and the states that load Areas.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -15,6 +15,7 @@ namespace {
 
 const Event kClose{EventKind::Close, Key::Other};
 const Event kOther{EventKind::Other, Key::Other};
+const Event kFocusLost{EventKind::FocusLost, Key::Other};
 
 int countDraws(const Media& m, DrawOp::Kind kind, Pic pic = Pic::None) {
     int n = 0;
@@ -65,7 +66,8 @@ struct Wrap {
 
 class CounterWrap : public ::testing::TestWithParam<Wrap> {};
 
-TEST_P(CounterWrap, CountsUpTo36000ThenStartsAtZero) {
+// A pass that begins on the pause screen does not count.
+TEST_P(CounterWrap, CountsUpTo36000ThenStartsAtZeroButNotWhilePaused) {
     TestGame t;
     t.frame();
     t.g().gameState = GetParam().state;
@@ -77,8 +79,9 @@ TEST_P(CounterWrap, CountsUpTo36000ThenStartsAtZero) {
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, CounterWrap,
                          ::testing::Values(Wrap{Title, 35999, 36000}, Wrap{Title, 36000, 0},
-                                           Wrap{Title, 0, 1}, Wrap{Paused, 35999, 36000},
-                                           Wrap{Paused, 36000, 0}, Wrap{Paused, 17, 18}));
+                                           Wrap{Title, 0, 1}, Wrap{Story, 36000, 0},
+                                           Wrap{Paused, 35999, 35999}, Wrap{Paused, 36000, 36000},
+                                           Wrap{Paused, 17, 17}));
 
 TEST(MainLoop, TheFrameAfterAWrapIsFrameOne) {
     TestGame t;
@@ -112,16 +115,19 @@ TEST(MainLoop, PPausesAPlayFieldStateAndPressedAgainReturnsToIt) {
     // The rest of that frame still is a play-field frame.
     EXPECT_EQ(countDraws(t.m(), DrawOp::Kind::Clear), 1);
 
+    EXPECT_EQ(t.g().frameCounter, 10); // the frame of the press counts
+
     t.frames(3);
     EXPECT_EQ(t.g().gameState, Paused);
     EXPECT_STREQ(t.g().banner.text.string, "PAUSED");
-    EXPECT_EQ(t.g().frameCounter, 13); // the counter runs on under the pause screen
+    EXPECT_EQ(t.g().frameCounter, 10); // the pause screen stops the counter
 
     t.frame(keyPress(Key::P));
     EXPECT_EQ(t.g().gameState, Story);
+    EXPECT_EQ(t.g().frameCounter, 10); // so does the frame that resumes
     t.frame();
     EXPECT_EQ(t.g().gameState, Story);
-    EXPECT_EQ(t.g().frameCounter, 15);
+    EXPECT_EQ(t.g().frameCounter, 11);
 }
 
 // Which of the window's events a frame acts on.
@@ -133,7 +139,7 @@ struct Acted {
 
 class ActedOn : public ::testing::TestWithParam<Acted> {};
 
-TEST_P(ActedOn, OnlyCloseEscapeSpaceAndP) {
+TEST_P(ActedOn, OnlyCloseEscapeSpacePAndTheLostFocus) {
     EXPECT_EQ(isActedOn(GetParam().event), GetParam().actedOn);
 }
 
@@ -149,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Acted{"X", keyPress(Key::X), false}, Acted{"Up", keyPress(Key::Up), false},
         Acted{"Down", keyPress(Key::Down), false}, Acted{"Left", keyPress(Key::Left), false},
         Acted{"Right", keyPress(Key::Right), false}, Acted{"OtherKey", keyPress(Key::Other), false},
-        Acted{"OtherEvent", kOther, false}, Acted{"None", Event{}, false}),
+        Acted{"FocusLost", kFocusLost, true}, Acted{"OtherEvent", kOther, false},
+        Acted{"None", Event{}, false}),
     actedName);
 
 // The queue before a frame takes its event, the event taken, and what stays queued.
@@ -201,7 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
         Queue{"EventsAfterTheTakenOneStay",
               {keyPress(Key::Up), kClose, kOther, keyPress(Key::Escape)},
               kClose,
-              {kOther, keyPress(Key::Escape)}}),
+              {kOther, keyPress(Key::Escape)}},
+        Queue{"TheLostFocusIsTakenBehindOtherEvents",
+              {kOther, keyPress(Key::Left), kFocusLost, keyPress(Key::P)},
+              kFocusLost,
+              {keyPress(Key::P)}},
+        Queue{"TheLostFocusWaitsBehindAKeyPress",
+              {keyPress(Key::P), kOther, kFocusLost},
+              keyPress(Key::P),
+              {kOther, kFocusLost}}),
     queueName);
 
 // Through the trace, which takes events by the same rule as the game.
@@ -253,7 +268,7 @@ TEST_P(SpaceOutsideTheTitle, DoesNothing) {
     t.g().previousState = Story;
     t.frame(keyPress(Key::Space));
     EXPECT_EQ(t.g().gameState, GetParam().state);
-    EXPECT_EQ(t.g().frameCounter, 31);
+    EXPECT_EQ(t.g().frameCounter, GetParam().state == Paused ? 30 : 31);
 }
 
 std::string spaceName(const ::testing::TestParamInfo<SpaceCase>& p) {
@@ -275,17 +290,20 @@ TEST(MainLoop, SpaceInTheFirstFrameOnlyReachesTheTitle) {
     EXPECT_EQ(t.g().frameCounter, 0);
 }
 
-TEST(MainLoop, PDoesNothingOnTheTitleScreenOrWhileLoading) {
-    TestGame t;
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(t.g().gameState, Title);
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(t.g().gameState, Title);
+TEST(MainLoop, PAndTheLostFocusDoNothingOnTheTitleScreenOrWhileLoading) {
+    for (const Event& pause : {keyPress(Key::P), kFocusLost}) {
+        TestGame t;
+        t.frame(pause);
+        EXPECT_EQ(t.g().gameState, Title);
+        t.frame(pause);
+        EXPECT_EQ(t.g().gameState, Title);
+        EXPECT_EQ(t.g().frameCounter, 1);
 
-    t.g().gameState = AreaCleared;
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(t.g().gameState, Story);
-    EXPECT_EQ(t.g().areaNumber, 2);
+        t.g().gameState = AreaCleared;
+        t.frame(pause);
+        EXPECT_EQ(t.g().gameState, Story);
+        EXPECT_EQ(t.g().areaNumber, 2);
+    }
 }
 
 // Quitting: the close request and Escape close the window in any state, and the frame
@@ -306,7 +324,7 @@ TEST_P(QuitFrame, ClosesTheWindowAndStillRunsTheFrame) {
     t.g().gameState = GetParam().state;
     t.frame(GetParam().event);
     EXPECT_FALSE(t.g().windowOpen);
-    EXPECT_EQ(t.g().frameCounter, 11);
+    EXPECT_EQ(t.g().frameCounter, GetParam().state == Paused ? 10 : 11);
     switch (GetParam().state) {
     case Title:
         EXPECT_EQ(countDraws(t.m(), DrawOp::Kind::Sprite, Pic::Title), 1);

@@ -1,7 +1,8 @@
-// The pause: P in a play-field frame stores the state and switches to the pause screen,
-// though the rest of that frame still runs; the pause screen holds "PAUSED", lets the frame
-// counter run on and draws the player always; P goes back to the stored state. From frame
-// 6000 until the boss has entered the timetable overrides P.
+// The pause: P (or the loss of the keyboard focus) in a play-field frame stores the state and
+// switches to the pause screen, though the rest of that frame still runs; the pause screen
+// holds "PAUSED", stops the frame counter and draws the player always; only P goes back to
+// the stored state, and every timetable goes on from where it stood. From frame 6000 until
+// the boss has entered the timetable overrides the pause.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 
 namespace bw::test {
 namespace {
+
+const Event kFocusLost{EventKind::FocusLost, Key::Other};
+// The two events that pause a play-field frame.
+const Event kPausing[] = {keyPress(Key::P), kFocusLost};
 
 // A field with something in motion: an enemy with its shot, a shot of the player's, the
 // boss, and the fire key about to launch.
@@ -41,23 +46,26 @@ struct Snapshot {
 };
 
 TEST(Pause, TheFrameOfThePressStillRunsInFull) {
-    BusyField t;
-    Game& g = t.g();
-    const Snapshot before = Snapshot::of(g);
+    for (const Event& pause : kPausing) {
+        BusyField t;
+        Game& g = t.g();
+        const Snapshot before = Snapshot::of(g);
 
-    t.frame(keyPress(Key::P), held("XR"));
+        t.frame(pause, held("XR"));
 
-    EXPECT_EQ(g.gameState, Paused);
-    EXPECT_EQ(g.previousState, Play);
-    EXPECT_EQ(g.player.x, 40 + 1.6f);
-    EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayFire));
-    EXPECT_EQ(liveShots(g).size(), 2u);
-    EXPECT_EQ(g.enemies[0].x, 295);
-    EXPECT_EQ(g.boss.x, 500 - 1.6f);
-    EXPECT_EQ(g.scrollOffset, before.scroll - 1);
+        EXPECT_EQ(g.gameState, Paused);
+        EXPECT_EQ(g.previousState, Play);
+        EXPECT_EQ(g.frameCounter, 1001);
+        EXPECT_EQ(g.player.x, 40 + 1.6f);
+        EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayFire));
+        EXPECT_EQ(liveShots(g).size(), 2u);
+        EXPECT_EQ(g.enemies[0].x, 295);
+        EXPECT_EQ(g.boss.x, 500 - 1.6f);
+        EXPECT_EQ(g.scrollOffset, before.scroll - 1);
+    }
 }
 
-TEST(Pause, NothingMovesWhilePausedButTheFrameCounter) {
+TEST(Pause, NothingMovesWhilePausedNotEvenTheFrameCounter) {
     BusyField t;
     Game& g = t.g();
     g.strawberryPresent = true;
@@ -70,7 +78,7 @@ TEST(Pause, NothingMovesWhilePausedButTheFrameCounter) {
         t.frame({}, held("XUR"));
         ASSERT_EQ(g.gameState, Paused);
         EXPECT_EQ(Snapshot::of(g), paused);
-        EXPECT_EQ(g.frameCounter, fc + i);
+        EXPECT_EQ(g.frameCounter, fc);
         EXPECT_EQ(t.m().cueCount, 0);
         // Shown anew every frame: at age 0 when it is updated, fully opaque.
         EXPECT_STREQ(g.banner.text.string, "PAUSED");
@@ -104,44 +112,45 @@ TEST(Pause, PResumesAfterOneMorePauseFrame) {
 
 class PauseAndBack : public testing::TestWithParam<int> {};
 
+// Paused by P or by the lost focus; the focus lost again changes nothing, P resumes.
 TEST_P(PauseAndBack, ToTheStateThatWasPaused) {
     const int state = GetParam();
-    BusyField t;
-    Game& g = t.g();
-    g.gameState = state;
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.gameState, Paused);
-    EXPECT_EQ(g.previousState, state);
-    t.frames(3);
-    EXPECT_EQ(g.previousState, state);
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.gameState, state);
+    for (const Event& pause : kPausing) {
+        BusyField t;
+        Game& g = t.g();
+        g.gameState = state;
+        t.frame(pause);
+        EXPECT_EQ(g.gameState, Paused);
+        EXPECT_EQ(g.previousState, state);
+        t.frames(3);
+        t.frame(kFocusLost);
+        EXPECT_EQ(g.gameState, Paused);
+        EXPECT_EQ(g.previousState, state);
+        t.frame(keyPress(Key::P));
+        EXPECT_EQ(g.gameState, state);
+        EXPECT_EQ(g.frameCounter, 1001);
+    }
 }
 
 // GameOver here is the game lost by the boss, where the player is still in play.
 INSTANTIATE_TEST_SUITE_P(Pause, PauseAndBack,
                          testing::Values(Story, Play, WaveEnd, BossFight, GameOver, Ending));
 
-TEST(Pause, PDoesNothingOnTheTitleScreen) {
-    TestGame t;
-    t.frame();
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(t.g().gameState, Title);
-}
-
 // The story switches to Play before the controls run: P in that very frame stores Play,
 // not the Story the frame began in.
 TEST(Pause, PInTheFrameTheStoryEndsResumesIntoPlay) {
-    PlayGame t(1, 1299);
-    Game& g = t.g();
-    g.gameState = Story;
-    g.previousState = Story;
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.frameCounter, 1300);
-    EXPECT_EQ(g.gameState, Paused);
-    EXPECT_EQ(g.previousState, Play);
-    t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.gameState, Play);
+    for (const Event& pause : kPausing) {
+        PlayGame t(1, 1299);
+        Game& g = t.g();
+        g.gameState = Story;
+        g.previousState = Story;
+        t.frame(pause);
+        EXPECT_EQ(g.frameCounter, 1300);
+        EXPECT_EQ(g.gameState, Paused);
+        EXPECT_EQ(g.previousState, Play);
+        t.frame(keyPress(Key::P));
+        EXPECT_EQ(g.gameState, Play);
+    }
 }
 
 // ---- P and the boss's approach -----------------------------------------------------
@@ -165,58 +174,66 @@ const ApproachCase kApproach[] = {
 
 class PauseOnApproach : public testing::TestWithParam<ApproachCase> {};
 
-TEST_P(PauseOnApproach, TimetableOverridesP) {
+TEST_P(PauseOnApproach, TimetableOverridesThePause) {
     const ApproachCase& c = GetParam();
-    PlayGame t(1, c.frame - 1);
-    Game& g = t.g();
-    t.invulnerable();
-    g.gameState = c.state;
-    if (c.bossIn) t.putBoss(600, -20, 1000);
+    for (const Event& pause : kPausing) {
+        PlayGame t(1, c.frame - 1);
+        Game& g = t.g();
+        t.invulnerable();
+        g.gameState = c.state;
+        if (c.bossIn) t.putBoss(600, -20, 1000);
 
-    t.frame(keyPress(Key::P));
+        t.frame(pause);
 
-    EXPECT_EQ(g.gameState, c.stateAfter);
-    // The press still recorded the state it found.
-    EXPECT_EQ(g.previousState, c.state);
+        EXPECT_EQ(g.gameState, c.stateAfter);
+        // The press still recorded the state it found.
+        EXPECT_EQ(g.previousState, c.state);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseOnApproach, testing::ValuesIn(kApproach), CaseName());
 
-// The frame counter runs on while paused: resumed past 6410, the first frame brings
-// WaveEnd, BossFight and the boss's entry at once.
-TEST(Pause, ResumingPastTheEntryBringsTheBossAtOnce) {
+// The frame counter stands still while paused: however long the pause, the boss's timetable
+// goes on from where it stood.
+TEST(Pause, ResumingGoesOnTowardsTheBossFromWhereItStood) {
     BusyField t(5000);
     Game& g = t.g();
     g.boss.alive = false;
-    t.frame(keyPress(Key::P));
-    t.frames(1500);
+    t.frame(keyPress(Key::P)); // 5001
+    t.frames(6000);
     t.frame(keyPress(Key::P));
     EXPECT_EQ(g.gameState, Play);
+    EXPECT_EQ(g.frameCounter, 5001);
+    t.frames(998);
+    EXPECT_EQ(g.frameCounter, 5999);
+    EXPECT_EQ(g.gameState, Play);
+    t.frame();
+    EXPECT_EQ(g.gameState, WaveEnd);
+    t.frames(409);
+    EXPECT_EQ(g.frameCounter, 6409);
+    EXPECT_EQ(g.gameState, BossFight);
     EXPECT_FALSE(g.boss.alive);
     t.frame();
-    EXPECT_EQ(g.gameState, BossFight);
     EXPECT_TRUE(g.boss.alive);
     EXPECT_EQ(g.boss.x, 638.4f);
 }
 
-// A pause across the story's last step leaves the game in the story, with no enemies
-// entering, until the timetable takes over at 6000.
-TEST(Pause, PausingAcrossTheStorysEndKeepsTheStory) {
+// A pause across the story's last step: the story ends when the counter reaches its last
+// step after the pause.
+TEST(Pause, PausingAcrossTheStorysEndEndsItOnTime) {
     PlayGame t(1, 1290);
     Game& g = t.g();
     t.invulnerable();
     g.gameState = Story;
-    g.enemyCount = 2;
-    g.enemies[0].alive = false;
-    g.enemies[1].alive = false;
-    t.frame(keyPress(Key::P));
+    t.frame(keyPress(Key::P)); // 1291
     t.frames(20);
     t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.frameCounter, 1312);
-    t.frames(200);
+    EXPECT_EQ(g.frameCounter, 1291);
+    t.frames(8);
     EXPECT_EQ(g.gameState, Story);
-    EXPECT_FALSE(g.enemies[0].alive);
-    EXPECT_FALSE(g.enemies[1].alive);
+    t.frame();
+    EXPECT_EQ(g.frameCounter, 1300);
+    EXPECT_EQ(g.gameState, Play);
 }
 
 // ---- The pause picture -------------------------------------------------------------

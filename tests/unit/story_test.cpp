@@ -141,34 +141,37 @@ TEST(Story, GoPlaysOutItsLast20FramesInPlay) {
     EXPECT_FALSE(t.g().banner.visible);
 }
 
-TEST(Story, ALinePassingDuringAPauseIsSkippedForGood) {
+// The pause stops the story's clock: a line whose frame would have passed during the pause
+// comes after it, at its own frame count.
+TEST(Story, ALineIsShownAfterAPauseOverItsFrame) {
     TestGame t;
     t.startStory();
     t.frames(15);
     t.frame(keyPress(Key::P)); // frame 16
-    t.frames(6);
-    t.frame(keyPress(Key::P)); // frame 23: back to the story
-    t.frames(156);
-    EXPECT_EQ(t.g().frameCounter, 179);
-    EXPECT_STREQ(t.g().banner.text.string, "PAUSED"); // frame 20's line never came
+    t.frames(600);
+    t.frame(keyPress(Key::P)); // still frame 16: back to the story
+    EXPECT_EQ(t.g().frameCounter, 16);
+    t.frames(3);
+    EXPECT_STREQ(t.g().banner.text.string, "PAUSED");
     t.frame();
+    EXPECT_EQ(t.g().frameCounter, 20);
+    EXPECT_STREQ(t.g().banner.text.string, "Ivette awoke like any other day");
+    t.frames(160);
     EXPECT_STREQ(t.g().banner.text.string, "She wanted to go out and play.");
 }
 
-TEST(Story, APauseOverTheLastStepLeavesTheStoryRunningUntilFrame6000) {
+TEST(Story, APauseOverTheLastStepEndsTheStoryAtItsFrameCount) {
     TestGame t;
     t.startStory();
     t.frames(1295);
     t.frame(keyPress(Key::P)); // frame 1296
     t.frames(10);
-    t.frame(keyPress(Key::P)); // frame 1307
-    t.frames(4692);
-    EXPECT_EQ(t.g().frameCounter, 5999);
+    t.frame(keyPress(Key::P)); // still 1296
+    t.frames(3);
+    EXPECT_EQ(t.g().frameCounter, 1299);
     EXPECT_EQ(t.g().gameState, Story);
-    for (int j = 0; j < kEnemies; ++j)
-        EXPECT_FALSE(t.g().enemies[j].alive) << "enemy " << j;
     t.frame();
-    EXPECT_EQ(t.g().gameState, WaveEnd);
+    EXPECT_EQ(t.g().gameState, Play);
 }
 
 TEST(Story, AfterAGameOverTheSameAreasStoryRunsAgainFromFrame20) {
@@ -316,14 +319,18 @@ TEST_F(EndingTest, ResetsTheGameAtFrame4300) {
                  "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.");
 }
 
-TEST_F(EndingTest, APauseOverFrame4300OnlyDelaysTheReset) {
+TEST_F(EndingTest, APauseBeforeFrame4300DelaysTheResetByItsLength) {
     enterEnding();
     t.frames(4290);
     t.frame(keyPress(Key::P)); // 4291
     t.frames(20);
     EXPECT_EQ(t.g().gameState, Paused);
-    t.frame(keyPress(Key::P)); // 4312: the pause screen hands back to the ending
+    t.frame(keyPress(Key::P)); // still 4291: the pause screen hands back to the ending
     EXPECT_EQ(t.g().gameState, Ending);
+    EXPECT_EQ(t.g().frameCounter, 4291);
+    t.frames(8);
+    EXPECT_EQ(t.g().gameState, Ending);
+    EXPECT_STREQ(t.g().banner.text.string, "Thanks for Playing! <3");
     t.frame();
     EXPECT_EQ(t.g().gameState, Restart);
     EXPECT_EQ(t.g().frameCounter, 0);

@@ -42,6 +42,10 @@ bool parseEvent(const std::string& token, Event& event) {
         event = Event{EventKind::Other, Key::Other};
         return true;
     }
+    if (token == "focus-lost") {
+        event = Event{EventKind::FocusLost, Key::Other};
+        return true;
+    }
     if (token.rfind("key:", 0) == 0) {
         const std::string name = token.substr(4);
         for (const auto& k : kKeys) {
@@ -199,6 +203,7 @@ class Json {
 
 const char* eventName(const Event& event) {
     if (event.kind == EventKind::Close) return "close";
+    if (event.kind == EventKind::FocusLost) return "focus-lost";
     if (event.kind != EventKind::KeyPress) return "-";
     switch (event.key) {
     case Key::Escape:

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The game hears only keys meant for it, under a real window manager (Openbox), in the first
+# story (no enemy comes in there):
+#   - another window (xmessage) takes the focus: the story pauses, "PAUSED" over a still field;
+#   - P sent to the game's window resumes it there, the focus staying with the other window;
+#     X and Right held then (XTEST, so they go to the focused window) fire nothing and leave
+#     Ivette at her start;
+#   - the focus given back, the same held keys fire and bring her to the right edge;
+#   - minimised during play and restored, it shows "PAUSED" over a still field, Ivette where
+#     she was; P resumes;
+#   - Escape quits with status 0.
+# The screenshots are kept in the artifacts folder as focus-*.png.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/field_lib.sh"
+command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+
+other_pid=
+stop_windows() {
+    release_keys
+    [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
+    [[ -n "$other_pid" ]] && wait "$other_pid" 2>/dev/null
+    e2e_stop_openbox
+}
+trap 'stop_windows || true; e2e_cleanup' EXIT
+
+# Ivette at the right edge of the field in her starting row.
+at_right_edge() { e2e_greater 0.2 "$(e2e_sprite_mismatch "$1" "$heroine" 611 248)"; }
+no_bolts() { (($(colour_count "$1" "$shot_band" "$bolt_orange") < 32)); }
+
+e2e_start_display
+e2e_start_openbox
+e2e_start_game
+e2e_wait_window
+e2e_wait_until 10 "the game's window did not get the focus" focused
+sleep 1 # the title screen
+e2e_key space
+start=$(poll focus-start 15 "Ivette is not drawn at her start (40, 248) after Space" at_start)
+
+# 1. Another window takes the focus: the story pauses.
+# In the screen's bottom-right corner, clear of the game's window.
+xmessage -geometry -0-0 "Another window" &
+other_pid=$!
+e2e_wait_until 10 "the other window did not take the focus" not_focused
+forget_screens
+lost=$(poll focus-lost 10 "no still field under PAUSED when another window took the focus" is_frozen)
+
+# 2. Resumed without the focus: the keys held for the other window do nothing in the game.
+e2e_key p
+forget_screens
+poll focus-resumed 10 "P sent to the game's window did not resume it" moving >/dev/null
+not_focused || e2e_fail "the game's window took the focus back by itself"
+hold x Right
+sleep 1.5 # 90 frames: she would be 144 px on, with her bolts across the band
+unfocused=$(poll focus-unfocused 5 "Ivette left her start while X and Right were held for another window" at_start)
+for shot in 1 2 3; do
+    picture=$(e2e_screenshot "focus-unfocused-$shot")
+    no_bolts "$picture" || e2e_fail "bolts flew while X was held for another window: $picture"
+    sleep 0.3
+done
+
+# 3. The focus back: the same held keys fire and move her.
+xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
+    e2e_fail "could not give the game the focus again: $(tail -n 1 "$E2E_TMP/xdotool.err")"
+e2e_wait_until 10 "the game did not get the focus back" focused
+firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held" shots_out)
+moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
+release_keys
+
+# 4. Minimised during play: paused when restored; P resumes.
+xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
+e2e_wait_until 10 "the window was not minimised" has_map_state IsUnMapped
+sleep 1
+xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
+    e2e_fail "could not restore the window: $(tail -n 1 "$E2E_TMP/xdotool.err")"
+e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
+forget_screens
+restored=$(poll focus-restored 10 "no still field under PAUSED after the window was restored" is_frozen)
+at_right_edge "$restored" || e2e_fail "Ivette moved while the window was minimised: $restored"
+e2e_wait_until 5 "the restored game does not have the focus" focused
+e2e_key p
+forget_screens
+poll focus-restored-resumed 10 "P did not resume the game after the restore" moving >/dev/null
+
+e2e_key Escape
+e2e_wait_exit 10
+e2e_expect_status 0
+e2e_pass "paused when another window took the focus; keys held for it did nothing; with the" \
+    "focus back they moved and fired; minimised, paused until P; status 0; screenshots" \
+    "$start $lost $unfocused $firing $moved $restored"
