@@ -1,9 +1,10 @@
 // Starts a program in a folder and waits for it; prints the moment just before it was
-// started (steady clock, nanoseconds: the clock of the game's pacing log), its exit status
-// and its peak resident memory. ./bench uses it to measure the real game from the outside.
+// started (steady clock, nanoseconds: the clock of the game's pacing log), its exit status,
+// its peak resident memory and the CPU time it used (user and system, all its threads).
+// ./bench uses it to measure the real game from the outside.
 //
 // Usage: brambleward_bench_launch DIR PROGRAM [ARG...]
-// Prints, one per line: "start_ns N", "status N", "maxrss_kb N".
+// Prints, one per line: "start_ns N", "status N", "maxrss_kb N", "cpu_ns N".
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     const long long startNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("start_ns %lld\nstatus %d\nmaxrss_kb %ld\n", startNs, code, usage.ru_maxrss);
+    auto ns = [](const timeval& t) { return t.tv_sec * 1'000'000'000LL + t.tv_usec * 1'000LL; };
+    const long long cpuNs = ns(usage.ru_utime) + ns(usage.ru_stime);
+    std::printf("start_ns %lld\nstatus %d\nmaxrss_kb %ld\ncpu_ns %lld\n", startNs, code,
+                usage.ru_maxrss, cpuNs);
     return 0;
 }
