@@ -176,6 +176,18 @@ e2e_sprite_mismatch() {
     awk -v d="$differing" -v o="$opaque" 'BEGIN { printf "%.3f", (o > 0 ? d / o : 1) }'
 }
 
+# Waits until the window manager just started (process PID, writing to LOG) has taken the
+# screen, at most 10 s; fails naming it (NAME) when it ends or does not come up.
+e2e_wait_for_window_manager() {
+    local pid=$1 log=$2 name=$3
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$pid" 2>/dev/null || e2e_fail "$name ended: $(tail -n 2 "$log")"
+        sleep 0.1
+    done
+    e2e_fail "$name did not come up within 10 s"
+}
+
 # Polls until the command CHECK (with its arguments) succeeds, at most LIMIT seconds; fails
 # with MESSAGE otherwise. Usage: e2e_wait_until LIMIT MESSAGE CHECK [ARGUMENT...]
 e2e_wait_until() {

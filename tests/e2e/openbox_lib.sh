@@ -17,12 +17,7 @@ e2e_start_openbox() {
 XML
     openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(tail -n 2 "$E2E_TMP/openbox.log")"
-        sleep 0.1
-    done
-    e2e_fail "openbox did not come up within 10 s"
+    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_TMP/openbox.log" openbox
 }
 
 e2e_stop_openbox() {

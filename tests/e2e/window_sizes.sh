@@ -46,12 +46,7 @@ start_window_manager() {
     i3) i3 -c "$E2E_TMP/i3.config" >"$E2E_TMP/wm.log" 2>&1 & ;;
     esac
     wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm_pid" 2>/dev/null || e2e_fail "$1 ended: $(tail -n 2 "$E2E_TMP/wm.log")"
-        sleep 0.1
-    done
-    e2e_fail "$1 did not come up within 10 s"
+    e2e_wait_for_window_manager "$wm_pid" "$E2E_TMP/wm.log" "$1"
 }
 
 window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
