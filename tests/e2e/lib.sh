@@ -8,6 +8,7 @@
 #   DATA_DIR       the data pack, the game's working directory (build/data)
 #   ARTIFACTS_DIR  where screenshots and sound captures are kept (build/artifacts)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 if (($# != 3)); then
     echo "usage: $(basename "$0") GAME DATA_DIR ARTIFACTS_DIR" >&2
@@ -52,29 +53,10 @@ trap e2e_cleanup EXIT
 # 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given; further arguments go to Xvfb as they
 # stand (more screens, -extension GLX ...).
 e2e_start_display() {
-    local screen=${1:-1024x768x24} attempt tick number=
+    local screen=${1:-1024x768x24}
     (($# == 0)) || shift
-    for attempt in 1 2 3; do
-        : >"$E2E_TMP/displayfd"
-        Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
-            3>"$E2E_TMP/displayfd" 2>"$E2E_TMP/xvfb.log" &
-        E2E_XVFB_PID=$!
-        for tick in $(seq 100); do
-            number=$(tr -dc '0-9' <"$E2E_TMP/displayfd")
-            [[ -n "$number" ]] && break
-            kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        if [[ -n "$number" ]]; then
-            export DISPLAY=":$number"
-            return 0
-        fi
-        kill "$E2E_XVFB_PID" 2>/dev/null || true
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
-        E2E_XVFB_PID=
-        echo "Xvfb did not start (attempt $attempt): $(tail -n 1 "$E2E_TMP/xvfb.log")" >&2
-    done
-    e2e_fail "no virtual display"
+    xvfb_start "$E2E_TMP" "$screen" "$@" || e2e_fail "no virtual display"
+    E2E_XVFB_PID=$XVFB_PID
 }
 
 # Stops the private Xvfb, so that another can be started.
