@@ -8,8 +8,8 @@
 # and sized by hand under Openbox; under i3, a second window takes half the screen) and the
 # picture follows. The screenshots are kept in the artifacts folder as sizes-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh" # for `focused`
 
-command -v openbox >/dev/null || e2e_fail "openbox is not installed"
 if [[ "${BRAMBLEWARD_E2E_I3:-}" == 1 ]]; then
     command -v i3 >/dev/null || e2e_fail "i3 is not installed (Debian package i3-wm)"
 fi
@@ -93,6 +93,25 @@ wait_title_fills() {
     e2e_fail "$1: the title does not fill the window: $verdict"
 }
 sized_by_manager() { [[ "$(window_size)" != 640x480 ]]; }
+
+# Super+U acts on the window with the focus: waits until Openbox has given the game the focus,
+# then presses it, and again if the window keeps its size (in about one run in a dozen on a
+# busy machine the first press changed nothing).
+unmaximise() {
+    local name=$1 presses
+    e2e_wait_until 10 "$name: the window never had the focus" focused
+    for presses in 1 2 3; do
+        xdotool key super+u || e2e_fail "$name: could not press Super+U"
+        for _ in $(seq 30); do
+            if size_changed_from "$start_size"; then
+                ((presses == 1)) || echo "$name: unmaximised at Super+U press $presses"
+                return 0
+            fi
+            sleep 0.1
+        done
+    done
+    e2e_fail "$name: the window was not unmaximised after Super+U $presses times (focus on $(xdotool getwindowfocus 2>/dev/null), the game's window $E2E_WINDOW, $(window_size))"
+}
 has_size() { [[ "$(window_size)" == "$1" ]]; }
 size_changed_from() { [[ "$(window_size)" != "$1" ]]; }
 
@@ -125,8 +144,7 @@ for entry in "${cases[@]}"; do
         other_pid=$!
         e2e_wait_until 10 "$name: the second window did not resize the game's" size_changed_from "$start_size"
     else
-        xdotool key super+u || e2e_fail "$name: could not press Super+U"
-        e2e_wait_until 10 "$name: the window was not unmaximised" size_changed_from "$start_size"
+        unmaximise "$name"
         xdotool windowsize "$E2E_WINDOW" "${resize%x*}" "${resize#*x}" ||
             e2e_fail "$name: could not resize the window"
         e2e_wait_until 10 "$name: the window did not become $resize (it is $(window_size))" has_size "$resize"
