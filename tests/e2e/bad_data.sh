@@ -247,8 +247,10 @@ run_row() {
             done
             echo "title=$title"
             # The held keys count only in the window with the focus, and each new window on
-            # the display takes the focus. A row that listens for its bolts holds the lock (so
-            # no window opens) from Space to the end of its stretch, its own window focused.
+            # the display takes the focus (and so pauses the game that had it). A row that
+            # listens for its bolts holds the lock (so no window opens) from Space until its
+            # game has quit, its own window focused: the capture's last seconds, where the
+            # bolts are listened for, are then the story's with X held.
             keys_alone=no
             if [[ " $checks " == *" title-silent "* ]]; then
                 flock "$lock"
@@ -271,7 +273,6 @@ run_row() {
             if [[ "$story" == yes ]]; then
                 sleep "$stretch_seconds"
                 shot=$(screenshot "$window" "$tag-story") && echo "story_shot=$shot"
-                [[ "$keys_alone" == yes ]] && flock -u "$lock"
                 if [[ "$script" == minute ]]; then
                     # In play (the story ends 1300 frames after Space), ten seconds before the
                     # minute since the start is over.
