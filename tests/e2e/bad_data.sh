@@ -197,7 +197,7 @@ parallel=${#place_x[@]}
 # it (into "problems", empty when it passed). Arguments: N NAME FILES KIND SCRIPT CHECKS
 run_row() {
     local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
-    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play keys_alone
+    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play
     local before pid started tick limit place lock deviation
     set +e # every step below is judged from the result it writes
     tag=$(slug "$name")
@@ -251,10 +251,8 @@ run_row() {
             # listens for its bolts holds the lock (so no window opens) from Space until its
             # game has quit, its own window focused: the capture's last seconds, where the
             # bolts are listened for, are then the story's with X held.
-            keys_alone=no
             if [[ " $checks " == *" title-silent "* ]]; then
                 flock "$lock"
-                keys_alone=yes
                 xdotool windowfocus "$window" 2>/dev/null
             fi
             # Space starts the story from the title screen and is ignored in the story: it is
