@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,113 +13,11 @@
 #include "media/headless_media.h"
 #include "shell/events.h"
 #include "shell/game.h"
+#include "shell/input_script.h"
 
 namespace bw {
 
 namespace {
-
-// One line of the script: the events that arrive before each of its frames, the keys
-// held, and how many frames it stands for.
-struct ScriptLine {
-    std::vector<Event> events;
-    HeldKeys held{};
-    long long count = 1;
-};
-
-bool parseEvent(const std::string& token, Event& event) {
-    static const struct {
-        const char* name;
-        Key key;
-    } kKeys[] = {{"Escape", Key::Escape}, {"Space", Key::Space}, {"P", Key::P},
-                 {"X", Key::X},           {"Up", Key::Up},       {"Down", Key::Down},
-                 {"Left", Key::Left},     {"Right", Key::Right}, {"Other", Key::Other}};
-    if (token == "close") {
-        event = Event{EventKind::Close, Key::Other};
-        return true;
-    }
-    if (token == "other") {
-        event = Event{EventKind::Other, Key::Other};
-        return true;
-    }
-    if (token == "focus-lost") {
-        event = Event{EventKind::FocusLost, Key::Other};
-        return true;
-    }
-    if (token.rfind("key:", 0) == 0) {
-        const std::string name = token.substr(4);
-        for (const auto& k : kKeys) {
-            if (name == k.name) {
-                event = Event{EventKind::KeyPress, k.key};
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Parses one script line; returns false with a reason for a line that does not parse.
-bool parseLine(const std::string& text, ScriptLine& line, std::string& reason) {
-    std::istringstream in(text);
-    std::vector<std::string> tokens;
-    for (std::string token; in >> token;)
-        tokens.push_back(token);
-    if (tokens.size() < 2 || tokens.size() > 3) {
-        reason = "expected EVENTS HELD [COUNT]";
-        return false;
-    }
-    line = ScriptLine{};
-    if (tokens[0] != "-") {
-        std::string item;
-        std::istringstream list(tokens[0]);
-        while (std::getline(list, item, ',')) {
-            Event event;
-            if (!parseEvent(item, event)) {
-                reason = "unknown event '" + item + "'";
-                return false;
-            }
-            line.events.push_back(event);
-        }
-        if (line.events.empty() || tokens[0].back() == ',') {
-            reason = "empty event in '" + tokens[0] + "'";
-            return false;
-        }
-    }
-    if (tokens[1] != "-") {
-        for (const char c : tokens[1]) {
-            switch (c) {
-            case 'X':
-                line.held.fire = true;
-                break;
-            case 'U':
-                line.held.up = true;
-                break;
-            case 'D':
-                line.held.down = true;
-                break;
-            case 'L':
-                line.held.left = true;
-                break;
-            case 'R':
-                line.held.right = true;
-                break;
-            default:
-                reason = std::string("unknown held key '") + c + "'";
-                return false;
-            }
-        }
-    }
-    if (tokens.size() == 3) {
-        const std::string& n = tokens[2];
-        long long count = 0;
-        const auto result = std::from_chars(n.data(), n.data() + n.size(), count);
-        if (result.ec != std::errc{} || result.ptr != n.data() + n.size() || count < 1) {
-            reason = "COUNT must be a positive integer, not '" + n + "'";
-            return false;
-        }
-        line.count = count;
-    }
-    return true;
-}
 
 // --- JSON writing -------------------------------------------------------------------
 
@@ -391,56 +288,24 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
     out << text << std::flush;
     if (!out) return writeFailed(err, errno);
 
-    std::deque<Event> queue;
-    ScriptLine line;
-    long long remaining = 0; // frames left of the current line
-    long long lineNumber = 0;
-    bool scriptEnded = false;
+    ScriptReader reader(script);
     long long frame = 0;
 
     while (options.frames < 0 || frame < options.frames) {
-        // Read lazily: a new line only once the frames of the previous one are done.
-        while (remaining == 0 && !scriptEnded) {
-            // Every line written so far reaches the reader before we wait for more input,
-            // so a driver can run the tool in lock step.
+        // Every line written so far reaches the reader before we wait for more input, so a
+        // driver can run the tool in lock step.
+        if (reader.wantsLine()) {
             out.flush();
             if (!out) return writeFailed(err, errno);
-            std::string raw;
-            if (!std::getline(script, raw)) {
-                if (script.bad()) {
-                    err << "brambleward-trace: cannot read the script after line " << lineNumber
-                        << '\n';
-                    return 2;
-                }
-                scriptEnded = true;
-                break;
-            }
-            ++lineNumber;
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            const auto first = raw.find_first_not_of(" \t");
-            if (first == std::string::npos || raw[first] == '#') continue;
-            std::string reason;
-            if (!parseLine(raw, line, reason)) {
-                err << "brambleward-trace: script line " << lineNumber << ": " << reason << '\n';
-                return 2;
-            }
-            remaining = line.count;
         }
         FrameInput input{};
-        if (remaining > 0) {
-            for (const Event& e : line.events)
-                queue.push_back(e);
-            input.held = line.held;
-            --remaining;
-        } else if (options.frames < 0) {
-            break; // end of input
+        const ScriptReader::Step step = reader.advance(input.held);
+        if (step == ScriptReader::Step::Error) {
+            err << "brambleward-trace: " << reader.error() << '\n';
+            return 2;
         }
-        input.event = takeFrameEvent([&](Event& e) {
-            if (queue.empty()) return false;
-            e = queue.front();
-            queue.pop_front();
-            return true;
-        });
+        if (step == ScriptReader::Step::End && options.frames < 0) break; // end of input
+        input.event = takeFrameEvent([&](Event& e) { return reader.takeEvent(e); });
 
         media->clearFrameRecord();
         g.random.draws = 0;

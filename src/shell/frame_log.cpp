@@ -1,0 +1,21 @@
+#include "shell/frame_log.h"
+
+namespace bw {
+
+FrameLog::FrameLog(const char* path) {
+    if (!path || !*path) return;
+    file_ = std::fopen(path, "w");
+    if (!file_) std::fprintf(stderr, "brambleward: cannot write the frame log \"%s\"\n", path);
+}
+
+FrameLog::~FrameLog() {
+    if (file_) std::fclose(file_);
+}
+
+void FrameLog::frame(long frame, int gameState, int areaNumber) {
+    if (!file_) return;
+    std::fprintf(file_, "%ld %d %d\n", frame, gameState, areaNumber);
+    std::fflush(file_);
+}
+
+} // namespace bw

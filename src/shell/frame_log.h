@@ -1,0 +1,25 @@
+// BRAMBLEWARD_FRAME_LOG: one line for every frame the game presents, written at once (not
+// buffered), so that a test watching the file sees each frame as it happens: "FRAME STATE
+// AREA", the frame's number from 1, the game state and the Area number after it.
+#pragma once
+
+#include <cstdio>
+
+namespace bw {
+
+class FrameLog {
+  public:
+    // No log when `path` is null or empty; a file that cannot be written is reported once.
+    explicit FrameLog(const char* path);
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    bool enabled() const { return file_ != nullptr; }
+    void frame(long frame, int gameState, int areaNumber);
+
+  private:
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace bw
