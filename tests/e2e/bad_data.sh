@@ -6,14 +6,18 @@
 # than any texture (40000 x 8), and the title picture by a full 20000 x 20000 one.
 #
 # Each row of the table below damages one group of files in one way and runs the real game on
-# the private display with real keys: its title screen, Space, the story with X held (fire)
-# and the arrows held in turn (move), then Escape. Two rows play a full minute, on into play.
-# Every run must end with status 0 after presenting its frames, and
+# the private display, fed frame by frame through a pipe (BRAMBLEWARD_INPUT_SCRIPT, in the trace
+# tool's language) and unpaced (BRAMBLEWARD_LIMITER=none): 30 frames of its title screen, Space,
+# 240 frames of the story with X held (fire) and the arrows held in turn (move), then Escape.
+# Two rows go on for 1300 frames more, into play. The game waits for each next line of its
+# script, so each screenshot shows the frame it was taken for, and each stretch of the sound
+# capture (OpenAL's WAV writer) holds the sound of known frames: the test waits for frame
+# numbers (BRAMBLEWARD_FRAME_LOG) and for the capture to grow, never for a stretch of time.
+# Every run must end with status 0 after presenting all its frames, and
 #   - without the font no text is drawn (in the story the HUD band above the field stays
 #     black but for the life icons);
-#   - without the sounds the captured sound (OpenAL's WAV writer) is silent throughout, and
-#     with only the title music missing the title screen is silent while the story's fire
-#     is heard;
+#   - without the sounds the captured sound is silent throughout, and with only the title
+#     music missing the title screen is silent while the story's fire is heard;
 #   - without the pictures nothing but text is drawn (no life icons, a black field);
 #   - a picture too large for a texture stays empty (the title screen stays blank), and the
 #     game says so in one line naming it, from the picture's header, without decoding it;
@@ -26,10 +30,11 @@
 # the others, each row's damaged folder is also loaded Area by Area by brambleward-area-tour
 # (BRAMBLEWARD_AREA_TOUR, the same SFML layer), which must read every picture and end well.
 #
-# A row damages several files at once; when one fails, each of its files is run damaged alone
-# to name the file that makes it fail. Rows run side by side on one display; the held keys
-# (XTEST) reach every game at once, but count only in the one whose window has the focus. Screenshots and sound captures are kept in the artifacts
-# folder as bad-data-*. BRAMBLEWARD_BIG_PICTURE names the tool that writes the large PNGs.
+# A row damages several files at once; when one fails, each of its files is run damaged alone,
+# with the row's checks, to name the file that makes it fail. Rows run side by side on one
+# display, each window in a place of its own. Screenshots and sound captures are kept in the
+# artifacts folder as bad-data-*. BRAMBLEWARD_BIG_PICTURE names the tool that writes the large
+# PNGs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 [[ -x "${BRAMBLEWARD_AREA_TOUR:-}" ]] || e2e_fail "BRAMBLEWARD_AREA_TOUR is not set"
@@ -39,9 +44,13 @@ test_start=$(date +%s.%N)
 rm -rf "$E2E_ARTIFACTS"/bad-data-* # this run's screenshots and failed rows only
 elapsed() { awk -v s="$test_start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - s }'; }
 
-# A short run plays this many seconds of the story; a minute's run ends a minute after the
-# game started.
-stretch_seconds=4
+# The frames of a run: the title screen, the story (from Space), and play (a long run only:
+# the story ends 1300 frames after Space).
+title_frames=30
+story_frames=240
+play_frames=1300
+# A run waits at most this long for a frame or for its sound (a hang, not a slow machine).
+hang_seconds=120
 
 # --- the data files, as found in the data pack -------------------------------------------
 font=Eurostib.TTF
@@ -121,17 +130,17 @@ damage() {
 
 # --- the table ---------------------------------------------------------------------------
 # Each row: a name | the damaged files (space-separated; - for none) | the damage | the
-# script (stretch: the story's first seconds; minute: a minute, on into play) | the checks
+# script (stretch: the title and the story's first frames; long: on into play) | the checks
 # (space-separated: intact no-text silent title-silent no-pictures blank-title; - for none).
 rows=("data pack intact|-|-|stretch|intact")
 for kind in "${kinds[@]}"; do
     script=stretch
-    [[ "$kind" == half ]] && script=minute
+    [[ "$kind" == half ]] && script=long
     rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$script|no-text silent")
 done
 for kind in "${kinds[@]}" too-wide; do
     script=stretch
-    [[ "$kind" == half ]] && script=minute
+    [[ "$kind" == half ]] && script=long
     rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
 done
 rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
@@ -139,23 +148,15 @@ rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
 rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
 
 # --- running a row ------------------------------------------------------------------------
-# Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, pacing.log,
+# Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, frames.log,
 # sound.wav, tour.out, and result (lines KEY=VALUE).
 
-# The RMS amplitude of a stretch of a WAV file: from START seconds (negative: before the end)
-# for LENGTH seconds.
-rms_of() {
-    local start=$1
-    if [[ "$start" == -* ]]; then
-        start=$(awk -v d="$(soxi -D "$2" 2>/dev/null)" -v s="$start" 'BEGIN { print (d + s > 0 ? d + s : 0) }')
-    fi
-    sox "$2" -n trim "$start" "$3" stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
-}
-
-# Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path.
+# Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path. (import
+# holds the X server while it takes one: it is given a minute, and a second try.)
 screenshot() {
     local window=$1 path="$E2E_ARTIFACTS/bad-data-$2.png"
-    import -window "$window" "$path" 2>/dev/null || return 1
+    timeout 60 import -window "$window" "$path" 2>/dev/null ||
+        timeout 60 import -window "$window" "$path" 2>/dev/null || return 1
     echo "$path"
 }
 # Counts the pixels brighter than 4% grey inside GEOMETRY (WxH+X+Y) of a picture.
@@ -163,24 +164,30 @@ lit_pixels() {
     convert "$1" -crop "$2" +repage -alpha off -colorspace Gray -threshold 4% \
         -format '%[fx:round(mean*w*h)]' info:
 }
-# The story is on screen: the band below the field (rows 360..479) is black, and something
-# is drawn above it (the HUD's text or icons, or the field).
-story_on_screen() {
-    (($(lit_pixels "$1" 640x120+0+360) <= 64)) &&
-        (($(lit_pixels "$1" 640x360+0+0) >= 40))
-}
 slug() { tr ' ' '-' <<<"$1" | tr -cd 'a-z0-9-'; }
 
-# Finds the window of the game just started (one that was not there before) and prints it.
-new_window() {
-    local before=$1 now tick window
-    for tick in $(seq 200); do
-        now=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | sort || true)
-        window=$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)
-        if [[ -n "$window" ]]; then
-            echo "$window"
-            return 0
-        fi
+# The last frame the game of a row has presented ("FRAME STATE AREA" lines), 0 before the first.
+last_frame() { tail -n 1 "$1" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
+last_state() { tail -n 1 "$1" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
+
+# Waits until the game PID has presented frame FRAME (its log LOG); fails (returns 1) when the
+# game ends first or after $hang_seconds.
+wait_frame() {
+    local pid=$1 log=$2 frame=$3 deadline=$((SECONDS + hang_seconds))
+    while (($(last_frame "$log") < frame)); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+# The window of the game PID (SFML names its process on the window), once it is there.
+window_of() {
+    local pid=$1 window
+    for _ in $(seq $((hang_seconds * 10))); do
+        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Brambleward$' 2>/dev/null |
+            head -n 1 || true)
+        [[ -n "$window" ]] && { echo "$window"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
@@ -191,14 +198,14 @@ new_window() {
 # the middle column, which no game keeps (the Area tour's window stays there).
 place_x=(0 1280 0 1280 0 1280)
 place_y=(0 0 480 480 960 960)
-parallel=${#place_x[@]}
+# Four at a time: each game runs its frames as fast as it can between its waits.
+parallel=4
 
 # Runs row N in the background: prepares its folder, plays it, writes its result and judges
 # it (into "problems", empty when it passed). Arguments: N NAME FILES KIND SCRIPT CHECKS
 run_row() {
     local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
-    local dir="$E2E_TMP/row-$n" tag window file status story=no title shot play
-    local before pid started tick limit place lock deviation
+    local dir="$E2E_TMP/row-$n" tag window file status pid place input frame wav
     set +e # every step below is judged from the result it writes
     tag=$(slug "$name")
     mkdir -p "$dir"
@@ -206,106 +213,89 @@ run_row() {
     if [[ "$files" != - ]]; then
         for file in $files; do damage "$kind" "$file" "$dir/data"; done
     fi
-    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$dir/sound.wav" >"$dir/alsoft.conf"
+    wav="$dir/sound.wav"
+    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$dir/alsoft.conf"
     printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$dir/tour.wav" >"$dir/alsoft-tour.conf"
+    mkfifo "$dir/input"
     {
-        started=$(date +%s.%N)
-        since() { awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - s }'; }
         # A free place (at most $parallel rows run at once).
         for place in "${!place_x[@]}"; do mkdir "$E2E_TMP/place-$place" 2>/dev/null && break; done
-        # One game at a time opens its window, so that the new window is this row's.
-        exec {lock}>"$E2E_TMP/window.lock"
-        flock "$lock"
-        before=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | sort)
         (cd "$dir/data" && exec env ALSOFT_CONF="$dir/alsoft.conf" \
-            BRAMBLEWARD_PACING_LOG="$dir/pacing.log" "$E2E_GAME") >"$dir/game.out" \
+            BRAMBLEWARD_INPUT_SCRIPT="$dir/input" BRAMBLEWARD_LIMITER=none \
+            BRAMBLEWARD_FRAME_LOG="$dir/frames.log" "$E2E_GAME") >"$dir/game.out" \
             2>"$dir/game.err" &
         pid=$!
         echo "$pid" >"$dir/game.pid"
-        window=$(new_window "$before") && xdotool windowmove "$window" "${place_x[place]}" "${place_y[place]}"
-        flock -u "$lock"
-        if [[ -z "$window" ]]; then
-            echo "failure=no window appeared within 20 s"
+        # Opened for reading too, so that this never waits for the game (which opens it before
+        # its window); closing it ends the game's script.
+        exec {input}<>"$dir/input"
+        frame=0
+        # Sends the script lines given (each "EVENTS HELD COUNT") and waits until the game has
+        # presented their frames; it then waits for the next line, showing the last frame.
+        play() {
+            local line
+            for line in "$@"; do
+                echo "$line" >&"$input"
+                frame=$((frame + ${line##* }))
+            done
+            wait_frame "$pid" "$dir/frames.log" "$frame"
+        }
+        if ! window=$(window_of "$pid"); then
+            echo "failure=no window appeared"
         else
+            xdotool windowmove --sync "$window" "${place_x[place]}" "${place_y[place]}" 2>/dev/null
             if [[ "$kind" == huge ]]; then
-                # The start-up finds the picture too large from its header and says so.
-                for tick in $(seq 1800); do
-                    grep -q 'larger than the largest texture' "$dir/game.err" && break
-                    kill -0 "$pid" 2>/dev/null || break
-                    sleep 0.1
-                done
-                echo "refused_after=$(since)"
+                # The start-up found the picture too large from its header and said so.
+                grep -q 'larger than the largest texture' "$dir/game.err" && echo "refused=yes"
             fi
-            # The title screen. With the data pack intact, until the title picture shows.
-            for tick in $(seq 20); do
-                sleep 0.5
-                title=$(screenshot "$window" "$tag-title") || break
-                [[ "$files" != - ]] && ((tick >= 3)) && break
-                deviation=$(convert "$title" -alpha off -colorspace Gray \
-                    -format '%[fx:standard_deviation]' info:)
-                e2e_greater "$deviation" 0.05 && break
-            done
-            echo "title=$title"
-            # The held keys count only in the window with the focus, and each new window on
-            # the display takes the focus (and so pauses the game that had it). A row that
-            # listens for its bolts holds the lock (so no window opens) from Space until its
-            # game has quit, its own window focused: the capture's last seconds, where the
-            # bolts are listened for, are then the story's with X held.
-            if [[ " $checks " == *" title-silent "* ]]; then
-                flock "$lock"
-                xdotool windowfocus "$window" 2>/dev/null
-            fi
-            # Space starts the story from the title screen and is ignored in the story: it is
-            # sent again while the story is not on screen (the game may still be starting).
-            for tick in $(seq 15); do
-                xdotool key --window "$window" space 2>/dev/null
-                sleep 1
-                shot=$(screenshot "$window" "$tag-story") || break
-                if story_on_screen "$shot"; then
-                    story=yes
-                    break
-                fi
-            done
-            echo "story=$story"
-            echo "story_after=$(since)"
-            if [[ "$story" == yes ]]; then
-                sleep "$stretch_seconds"
-                shot=$(screenshot "$window" "$tag-story") && echo "story_shot=$shot"
-                if [[ "$script" == minute ]]; then
-                    # In play (the story ends 1300 frames after Space), ten seconds before the
-                    # minute since the start is over.
-                    sleep "$(awk -v t="$(since)" 'BEGIN { d = 50 - t; print (d > 0 ? d : 0) }')"
-                    play=$(screenshot "$window" "$tag-play") && echo "play_shot=$play"
-                    sleep 10
+            if ! play "- - $title_frames"; then
+                echo "failure=the title's $title_frames frames were not presented"
+            else
+                echo "title=$(screenshot "$window" "$tag-title")"
+                # A second of the title screen's sound, the game waiting on it.
+                e2e_wait_sound "$wav" 1 || echo "failure=no second of sound was captured on the title screen"
+                echo "title_sound=$(e2e_captured_seconds "$wav")"
+                if play "key:Space - 1" "- XRD $((story_frames / 4))" "- XR $((story_frames / 4))" \
+                    "- XLU $((story_frames / 4))" "- XL $((story_frames / 4))"; then
+                    [[ "$(last_state "$dir/frames.log")" == 8 ]] && echo "story=yes"
+                    echo "story_shot=$(screenshot "$window" "$tag-story")"
+                    # A second of the story's sound: the bolts still ringing, the music on.
+                    e2e_wait_sound "$wav" "$(awk -v t="$(result_of "$dir" title_sound)" 'BEGIN { print t + 1 }')" ||
+                        echo "failure=no second of sound was captured in the story"
+                    if [[ "$script" == long ]]; then
+                        if play "- X $play_frames"; then
+                            # Play, its wave's end or the boss (the story is over).
+                            [[ " 10 11 12 " == *" $(last_state "$dir/frames.log") "* ]] && echo "play=yes"
+                            echo "play_shot=$(screenshot "$window" "$tag-play")"
+                        fi
+                    fi
                 fi
             fi
         fi
-        # The game quits under the lock too: the X server may give the next game the same
-        # window id once this one has gone, and no other row may take the old window for new.
-        flock "$lock"
-        [[ -n "$window" ]] && xdotool key --window "$window" Escape 2>/dev/null
-        limit=$(($(date +%s) + 20))
-        while kill -0 "$pid" 2>/dev/null && (($(date +%s) < limit)); do sleep 0.1; done
+        echo "key:Escape - 1" >&"$input"
+        exec {input}>&-
+        # The game ends at Escape, or at the end of its script should a step above have failed.
+        for _ in $(seq $((hang_seconds * 10))); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
         if kill -0 "$pid" 2>/dev/null; then
-            echo "failure=still running 20 s after Escape"
+            echo "failure=still running $hang_seconds s after Escape"
             kill -9 "$pid" 2>/dev/null
         fi
         status=0
         wait "$pid" || status=$?
         rm -f "$dir/game.pid"
-        flock -u "$lock"
         echo "status=$status"
-        echo "seconds=$(since)"
+        echo "frames=$(last_frame "$dir/frames.log")"
         rmdir "$E2E_TMP/place-$place"
         # Every Area's pictures from the same damaged folder (not for the one 20000 x 20000
         # title, read by the game itself). Its window stays in the middle column.
         if [[ "$kind" != huge && "$files" != - ]]; then
-            flock "$lock"
             status=0
             (cd "$dir/data" && ALSOFT_CONF="$dir/alsoft-tour.conf" \
-                timeout 60 "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
+                timeout "$hang_seconds" "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
                 status=$?
-            flock -u "$lock"
             echo "tour_status=$status"
         fi
     } >"$dir/result.part" 2>"$dir/driver.err"
@@ -313,37 +303,21 @@ run_row() {
     judge_row "$n" "$name" "$files" "$kind" "$script" "$checks" >"$dir/problems" 2>&1
 }
 
+# The value of KEY in the result (written so far) of the row in DIR.
+result_of() { sed -n "s/^$2=//p" "$1/result.part" "$1/result" 2>/dev/null | tail -n 1; }
 # The value of KEY in row N's result.
-result() { sed -n "s/^$2=//p" "$E2E_TMP/row-$1/result" | tail -n 1; }
-
-# Holds X (fire) throughout and the arrows in turn (right and down, then left and up), for
-# every game on the display at once.
-hold_keys() {
-    set +e
-    xdotool keydown x
-    while true; do
-        xdotool keydown Right Down
-        sleep 1.5
-        xdotool keyup Right Down
-        xdotool keydown Left Up
-        sleep 1.5
-        xdotool keyup Left Up
-    done
-}
+result() { result_of "$E2E_TMP/row-$1" "$2"; }
 
 row_pids=()
-holder_pid=
-# Stops what still runs: the key holder, the rows and their games (a game's pid file is there
-# only while its row has not yet collected it).
+# Stops what still runs: the rows and their games (a game's pid file is there only while its
+# row has not yet collected it).
 stop_all() {
     local pid file
-    [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null
     for pid in "${row_pids[@]}"; do kill "$pid" 2>/dev/null; done
     for file in "$E2E_TMP"/row-*/game.pid; do
         [[ -f "$file" ]] && kill -9 "$(cat "$file")" 2>/dev/null
     done
-    xdotool keyup x Right Down Left Up 2>/dev/null
-    for pid in $holder_pid "${row_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    for pid in "${row_pids[@]}"; do wait "$pid" 2>/dev/null; done
     return 0
 }
 trap 'stop_all || true; e2e_cleanup' EXIT
@@ -377,14 +351,14 @@ judge_row() {
     value=$(result "$n" status)
     [[ "$value" == 0 ]] || echo "exit status $value, expected 0"
     [[ "$(result "$n" story)" == yes ]] || echo "Space did not start the story"
-    frames=0
-    [[ -f "$dir/pacing.log" ]] && frames=$(wc -l <"$dir/pacing.log")
-    least=60
-    [[ "$script" == minute ]] && least=1500 # past the story's 1300 frames, into play
-    ((frames >= least)) || echo "$frames frames presented, expected at least $least"
-    if [[ -f "$dir/pacing.log" ]] && ! awk 'NR > 1 && $1 <= last { exit 1 } { last = $1 }' "$dir/pacing.log"; then
-        echo "present times do not increase"
-    fi
+    [[ "$kind" == huge && "$(result "$n" refused)" != yes ]] &&
+        echo "the game had not refused the picture when its window opened"
+    # Every frame of the script, the last one Escape's.
+    least=$((title_frames + 1 + story_frames + 1))
+    [[ "$script" == long ]] && least=$((least + play_frames))
+    frames=$(result "$n" frames)
+    [[ "$frames" == "$least" ]] || echo "${frames:-no} frames presented, expected $least"
+    [[ "$script" == long && "$(result "$n" play)" != yes ]] && echo "the game was not in play after the story"
     if [[ "$kind" != huge && "$files" != - ]]; then
         value=$(result "$n" tour_status)
         [[ "$value" == 0 ]] || echo "the Area tour ended with status $value"
@@ -407,17 +381,17 @@ judge_row() {
             ((value >= 76800)) || echo "only $value lit pixels in the field"
             value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
             e2e_greater "$value" 0.05 || echo "no title picture on the title screen (deviation $value)"
-            rms=$(e2e_rms "$dir/sound.wav")
-            e2e_greater "${rms:-0}" 0.001 || echo "the capture is silent (RMS amplitude ${rms:-none})"
-            rms=$(rms_of 0 "$dir/sound.wav" 1)
-            e2e_greater "${rms:-0}" 0.001 || echo "the title music's first second is silent (RMS ${rms:-none})"
+            # The title screen's stretch of the capture holds the music.
+            rms=$(e2e_rms_of "$dir/sound.wav" 0 "$(result "$n" title_sound)")
+            e2e_greater "${rms:-0}" 0.001 || echo "the title screen is silent (RMS amplitude ${rms:-none})"
             ;;
         title-silent)
-            # The first second is the title screen's (Space comes later); the last seconds
-            # before Escape are the story's, with X held.
-            rms=$(rms_of 0 "$dir/sound.wav" 1)
-            [[ "$rms" == 0.000000 ]] || echo "the title screen is not silent (RMS amplitude ${rms:-none})"
-            rms=$(rms_of -3.5 "$dir/sound.wav" 3)
+            # The capture up to Space is the title screen's; after it, the story's, with X held
+            # (and no music).
+            title=$(result "$n" title_sound)
+            max=$(e2e_max_of "$dir/sound.wav" 0 "$title")
+            [[ "$max" == 0.000000 ]] || echo "the title screen is not silent (largest amplitude ${max:-none} in its ${title} s)"
+            rms=$(e2e_rms_of "$dir/sound.wav" "$title")
             e2e_greater "${rms:-0}" 0.001 || echo "no bolts heard in the story (RMS amplitude ${rms:-none})"
             ;;
         no-text)
@@ -429,7 +403,7 @@ judge_row() {
             ((value == 0)) || echo "$value lit pixels of text below the life icons in $shot"
             ;;
         silent)
-            # The game's title, story and (in a minute) play, and the tour's music of every
+            # The game's title, story and (in a long run) play, and the tour's music of every
             # Area and the closing scene.
             for capture in "$dir/sound.wav" "$dir/tour.wav"; do
                 [[ -s "$capture" ]] || { echo "nothing was captured in $capture"; continue; }
@@ -481,35 +455,29 @@ judge_row() {
 
 # --- the run ------------------------------------------------------------------------------
 e2e_start_display 1920x1440x24
-hold_keys &
-holder_pid=$!
 
 table=("${rows[@]}")
 order=()
-# The longest rows first: the minutes and the large title.
+# The longest rows first: the long ones and the large title.
 for n in "${!table[@]}"; do
     IFS='|' read -r name files kind script checks <<<"${table[n]}"
-    [[ "$script" == minute || "$kind" == huge ]] && order+=("$n")
+    [[ "$script" == long || "$kind" == huge ]] && order+=("$n")
 done
 for n in "${!table[@]}"; do
     IFS='|' read -r name files kind script checks <<<"${table[n]}"
-    [[ "$script" == minute || "$kind" == huge ]] || order+=("$n")
+    [[ "$script" == long || "$kind" == huge ]] || order+=("$n")
 done
 run_rows "${order[@]}"
 
 failed=()
-printf '%-34s %6s %7s %7s %s\n' row frames seconds story result
+printf '%-34s %6s %8s %s\n' row frames title-s result
 for n in "${!table[@]}"; do
     IFS='|' read -r name files kind script checks <<<"${table[n]}"
     problems=$(cat "$E2E_TMP/row-$n/problems" 2>/dev/null || echo "the row did not finish")
-    frames=$(wc -l <"$E2E_TMP/row-$n/pacing.log" 2>/dev/null || echo 0)
-    extra=
-    value=$(result "$n" refused_after)
-    [[ -n "$value" ]] && extra=" (the start-up refused the picture after $value s)"
+    frames=$(result "$n" frames)
     verdict=ok
     [[ -n "$problems" ]] && verdict=FAILED
-    printf '%-34s %6s %7s %7s %s\n' "$name" "$frames" "$(result "$n" seconds)" \
-        "$(result "$n" story_after)" "$verdict$extra"
+    printf '%-34s %6s %8s %s\n' "$name" "$frames" "$(result "$n" title_sound)" "$verdict"
     if [[ -n "$problems" ]]; then
         while IFS= read -r line; do echo "    $line"; done <<<"$problems"
         failed+=("$n")
@@ -561,14 +529,16 @@ echo "pictures read only on the Area tour:" \
     "$(printf '%s\n' "${pictures[@]}" | grep -vxF "$read_by_game" | tr '\n' ' ' || true)"
 
 if ((${#failed[@]})); then
-    # Name the files: each damaged file of a failed row, alone.
+    # Name the files: each damaged file of a failed row of several files, alone. A file alone
+    # is held to what every run must do (its exit, its frames, SFML naming it); the row's own
+    # checks (no text, silence ...) need all of the row's files damaged.
     culprits=()
     for n in "${failed[@]}"; do
         IFS='|' read -r name files kind script checks <<<"${table[n]}"
-        [[ "$files" == - ]] && continue
+        [[ "$files" == - || "$files" != *" "* ]] && continue
         solo=()
         for file in $files; do
-            table+=("$file $kind|$file|$kind|stretch|-")
+            table+=("$file $kind|$file|$kind|$script|-")
             solo+=($((${#table[@]} - 1)))
         done
         echo "row \"$name\" failed: running each of its files damaged alone"
@@ -581,11 +551,11 @@ if ((${#failed[@]})); then
                 cp -r "$E2E_TMP/row-$i" "$E2E_ARTIFACTS/bad-data-row-$(slug "$sname")" 2>/dev/null || true
             fi
         done
+        ((${#culprits[@]})) ||
+            echo "row \"$name\": no file of it fails alone; its failure needs its files damaged together" >&2
     done
     if ((${#culprits[@]})); then
         printf 'fails with this file damaged alone: %s\n' "${culprits[@]}" >&2
-    else
-        echo "no file fails alone: only the rows' files damaged together fail" >&2
     fi
     e2e_fail "${#failed[@]} rows failed (see above); $(elapsed) s"
 fi

@@ -17,13 +17,16 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r name keys <<<"$entry"
     e2e_start_game
     e2e_wait_window
-    sleep 1
+    e2e_wait_frame 30 # the title screen
     for key in $keys; do
         e2e_key "$key"
-        sleep 0.5
+        case "$key" in
+        space) e2e_wait_state 8 ;; # the story
+        p) e2e_wait_state 15 ;;    # paused
+        esac
     done
     "$BRAMBLEWARD_SEND_CLOSE" "$E2E_WINDOW" || e2e_fail "$name: could not send the close request"
-    e2e_wait_exit 10
+    e2e_wait_exit 60
     e2e_expect_status 0
     echo "$name: the close request ended the game with status 0"
 done

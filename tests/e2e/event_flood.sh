@@ -20,7 +20,7 @@ moves=1500
 e2e_start_display
 e2e_start_game
 e2e_wait_window
-sleep 0.5
+e2e_wait_frame 30
 
 commands=()
 for ((i = 0; i < moves; i++)); do
@@ -28,7 +28,7 @@ for ((i = 0; i < moves; i++)); do
 done
 xdotool "${commands[@]}"
 e2e_key Escape
-e2e_wait_exit 8
+e2e_wait_exit 60
 e2e_expect_status 0
 echo "Escape after $moves pointer motions quit at once with status 0"
 
@@ -37,9 +37,10 @@ events=100000
 log="$E2E_TMP/pacing.log"
 e2e_start_game BRAMBLEWARD_PACING_LOG="$log"
 e2e_wait_window
-sleep 1
+e2e_wait_frame 30
 e2e_key space
-sleep 2 # the story: the field scrolls
+e2e_wait_state 8
+e2e_wait_frames 60 # the story: the field scrolls
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_GAME_PID/status"; }
 # Sends a flood with KEY behind it and prints the steady-clock time it was all queued.
@@ -51,13 +52,13 @@ flood() {
     echo "${line##*delivered_ns=}"
 }
 # The state on screen: "paused" when the top of the field (rows 120..219, above the banner)
-# stands still in two screenshots a third of a second apart and the second shows PAUSED (pure
+# stands still in two screenshots 20 frames apart and the second shows PAUSED (pure
 # white in the middle of rows 238..281; the story's ticker is not pure white); "moving" when
 # the field moves; "still" otherwise (while a long frame takes a flood, say).
 screen_state() {
     local first second white
     first=$(e2e_screenshot flood-field-a) || return 1
-    sleep 0.33
+    e2e_wait_frames 20
     second=$(e2e_screenshot flood-field-b) || return 1
     convert "$first" -crop 640x100+0+120 +repage "$E2E_TMP/band-a.png"
     convert "$second" -crop 640x100+0+120 +repage "$E2E_TMP/band-b.png"
@@ -70,7 +71,7 @@ screen_state() {
         -format '%[fx:round(mean*w*h)]' info:)
     if ((white >= 150)); then echo paused; else echo still; fi
 }
-# Waits (at most some 30 s) until the screen shows the state $1 ("paused" or "moving").
+# Waits until the screen shows the state $1 ("paused" or "moving"), at most 40 looks.
 # Prints the seconds it took.
 wait_for_screen() {
     local want=$1 start state
@@ -100,7 +101,7 @@ rss_second=$(rss_kb)
 hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_GAME_PID/status")
 
 delivered=$(flood Escape)
-e2e_wait_exit 30
+e2e_wait_exit 60
 e2e_expect_status 0
 after=$(awk -v t="$delivered" '$1 > t { n++ } END { print n + 0 }' "$log")
 took_ms=$(awk -v t="$delivered" '$1 > t { last = $1 } END { printf "%.0f", (last - t) / 1e6 }' "$log")

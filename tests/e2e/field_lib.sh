@@ -18,10 +18,13 @@ hold() {
 }
 
 # Takes screenshots named NAME every 0.25 s until the command CHECK (given the screenshot's
-# path) succeeds, at most LIMIT seconds; fails with MESSAGE otherwise.
+# path) succeeds; fails with MESSAGE otherwise. LIMIT seconds is what it should take on a quiet
+# machine; only a hang (E2E_HANG_SECONDS) fails it.
 poll() {
-    local name=$1 limit=$2 message=$3 check=$4 picture tick
-    for ((tick = 0; tick < limit * 4; tick++)); do
+    local name=$1 limit=$2 message=$3 check=$4 picture deadline
+    ((limit >= E2E_HANG_SECONDS)) || limit=$E2E_HANG_SECONDS
+    deadline=$((SECONDS + limit))
+    while ((SECONDS < deadline)); do
         picture=$(e2e_screenshot "$name")
         if "$check" "$picture"; then
             echo "$picture"

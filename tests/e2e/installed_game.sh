@@ -38,7 +38,7 @@ game=$(readlink "/proc/$E2E_GAME_PID/exe")
 folder=$(readlink "/proc/$E2E_GAME_PID/cwd")
 [[ "$folder" == "$prefix/share/games/brambleward" ]] || e2e_fail "the game runs in $folder"
 
-sleep 1 # the title screen, Area 1 already loaded
+e2e_wait_frame 30 # the title screen, Area 1 already loaded
 title=$(e2e_screenshot installed-title-screen)
 [[ $(e2e_image_size "$title") == 640x480 ]] || e2e_fail "title screenshot is $(e2e_image_size "$title")"
 title_mean=$(e2e_mean "$title")
@@ -49,7 +49,7 @@ e2e_greater 0.02 "$difference" ||
     e2e_fail "the screen is not the title picture (RMSE $difference)"
 
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit 60
 e2e_expect_status 0
 e2e_pass "launcher from \"$E2E_WORKDIR\" ran $game in $folder; title brightness $title_mean," \
     "RMSE to the title picture $difference, exit 0; screenshot $title"

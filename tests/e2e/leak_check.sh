@@ -12,8 +12,10 @@ e2e_start_display
 e2e_start_game LD_PRELOAD="${LD_PRELOAD:-} $forgotten" \
     ALSOFT_CONF="$(e2e_sound_capture_config "$E2E_TMP/sound.wav")"
 e2e_wait_window
+e2e_wait_frame 30
 e2e_key space # from the title into the first Area's story
-sleep 3
+e2e_wait_state 8
+e2e_wait_frames 120
 e2e_key Escape
 e2e_wait_exit 60
 

@@ -68,24 +68,101 @@ e2e_stop_display() {
 }
 
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
-# background. Arguments are extra environment settings, NAME=VALUE.
+# background. Arguments are extra environment settings, NAME=VALUE. The game writes a line
+# for every frame it presents into E2E_FRAME_LOG ("FRAME STATE AREA"), which the waits below
+# read.
+E2E_FRAME_LOG=
 e2e_start_game() {
-    (cd "${E2E_WORKDIR:-$E2E_DATA}" && exec env "$@" "$E2E_GAME") \
+    E2E_FRAME_LOG="$E2E_TMP/frames.log"
+    : >"$E2E_FRAME_LOG"
+    (cd "${E2E_WORKDIR:-$E2E_DATA}" &&
+        exec env BRAMBLEWARD_FRAME_LOG="$E2E_FRAME_LOG" "$@" "$E2E_GAME") \
         >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
 }
 
-# Waits for the game's window (by its exact title) and keeps its id in E2E_WINDOW.
-e2e_wait_window() {
-    E2E_WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^Brambleward$' 2>/dev/null |
-        head -n 1) || true
-    [[ -n "$E2E_WINDOW" ]] || e2e_fail "no window titled \"Brambleward\" appeared within 15 s"
+# Starts the game (as e2e_start_game, with the same arguments) taking its input from a script
+# fed through a pipe (BRAMBLEWARD_INPUT_SCRIPT) instead of the keyboard: e2e_play sends it
+# lines. The game waits for each next line, showing its last frame meanwhile; the pipe's
+# end (e2e_end_script) ends the game's script, and so the game.
+E2E_INPUT=
+E2E_SCRIPTED=0
+e2e_start_scripted_game() {
+    mkfifo "$E2E_TMP/input"
+    # Opened for reading too, so that this never waits for the game to open it.
+    exec {E2E_INPUT}<>"$E2E_TMP/input"
+    E2E_SCRIPTED=0
+    e2e_start_game BRAMBLEWARD_INPUT_SCRIPT="$E2E_TMP/input" "$@"
+}
+# Sends script lines ("EVENTS HELD COUNT", the count always given) and waits until the game
+# has presented their frames.
+e2e_play() {
+    local line
+    for line in "$@"; do
+        echo "$line" >&"$E2E_INPUT"
+        E2E_SCRIPTED=$((E2E_SCRIPTED + ${line##* }))
+    done
+    e2e_wait_frame "$E2E_SCRIPTED"
+}
+e2e_end_script() {
+    [[ -n "$E2E_INPUT" ]] && exec {E2E_INPUT}>&-
+    E2E_INPUT=
+    rm -f "$E2E_TMP/input"
 }
 
-# Waits up to $1 seconds for the game to end and keeps its exit status in E2E_STATUS.
+# The number of the last frame the game has presented (0 before the first), and the game
+# state after it.
+e2e_frame() { tail -n 1 "$E2E_FRAME_LOG" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
+e2e_state() { tail -n 1 "$E2E_FRAME_LOG" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
+
+# How long a wait for the game's own progress may last before it counts as a hang: far longer
+# than any wait takes on a slow, busy machine, with the sanitizers.
+E2E_HANG_SECONDS=${E2E_HANG_SECONDS:-120}
+
+# Waits until the game has presented frame N; fails when the game ends first, or hangs.
+e2e_wait_frame() {
+    local frame=$1 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    while (($(e2e_frame) < frame)); do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null ||
+            e2e_fail "the game ended at frame $(e2e_frame), before frame $frame"
+        ((SECONDS < deadline)) ||
+            e2e_fail "the game was still at frame $(e2e_frame) after $E2E_HANG_SECONDS s, waiting for frame $frame"
+        sleep 0.05
+    done
+}
+
+# Waits until the game has presented N more frames than it has now.
+e2e_wait_frames() {
+    e2e_wait_frame $(($(e2e_frame) + $1))
+}
+
+# Waits until the game state after the last frame is STATE (a number: 0 the title, 8 the
+# story, 10 play, 15 paused ...); fails when the game ends first, or hangs.
+e2e_wait_state() {
+    local state=$1 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    while [[ "$(e2e_state)" != "$state" ]]; do
+        kill -0 "$E2E_GAME_PID" 2>/dev/null ||
+            e2e_fail "the game ended in state $(e2e_state), before state $state"
+        ((SECONDS < deadline)) ||
+            e2e_fail "the game was still in state $(e2e_state) after $E2E_HANG_SECONDS s, waiting for state $state"
+        sleep 0.05
+    done
+}
+
+# Waits for the game's window (by its exact title) and keeps its id in E2E_WINDOW.
+e2e_wait_window() {
+    E2E_WINDOW=$(timeout "$E2E_HANG_SECONDS" xdotool search --sync --onlyvisible \
+        --name '^Brambleward$' 2>/dev/null | head -n 1) || true
+    [[ -n "$E2E_WINDOW" ]] ||
+        e2e_fail "no window titled \"Brambleward\" appeared within $E2E_HANG_SECONDS s"
+}
+
+# Waits for the game to end and keeps its exit status in E2E_STATUS. The game ends within a
+# frame or two of what ends it; the limit, $1 seconds (at least 60), only catches a hang.
 e2e_wait_exit() {
-    local limit=$1 tick
-    for tick in $(seq $((limit * 10))); do
+    local limit=$1
+    ((limit >= 60)) || limit=60
+    for _ in $(seq $((limit * 10))); do
         kill -0 "$E2E_GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -159,27 +236,29 @@ e2e_sprite_mismatch() {
 }
 
 # Waits until the window manager just started (process PID, writing to LOG) has taken the
-# screen, at most 10 s; fails naming it (NAME) when it ends or does not come up.
+# screen; fails naming it (NAME) when it ends or does not come up (a hang).
 e2e_wait_for_window_manager() {
-    local pid=$1 log=$2 name=$3
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    local pid=$1 log=$2 name=$3 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         kill -0 "$pid" 2>/dev/null || e2e_fail "$name ended: $(tail -n 2 "$log")"
+        ((SECONDS < deadline)) || e2e_fail "$name did not come up within $E2E_HANG_SECONDS s"
         sleep 0.1
     done
-    e2e_fail "$name did not come up within 10 s"
 }
 
-# Polls until the command CHECK (with its arguments) succeeds, at most LIMIT seconds; fails
-# with MESSAGE otherwise. Usage: e2e_wait_until LIMIT MESSAGE CHECK [ARGUMENT...]
+# Polls until the command CHECK (with its arguments) succeeds; fails with MESSAGE otherwise.
+# LIMIT seconds is what the wait should take at most on a quiet machine; it waits at least
+# E2E_HANG_SECONDS all the same, so that only a hang fails it. Usage: e2e_wait_until LIMIT
+# MESSAGE CHECK [ARGUMENT...]
 e2e_wait_until() {
-    local limit=$1 message=$2
+    local limit=$1 message=$2 deadline
     shift 2
-    for _ in $(seq $((limit * 10))); do
-        "$@" && return 0
+    ((limit >= E2E_HANG_SECONDS)) || limit=$E2E_HANG_SECONDS
+    deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || e2e_fail "$message"
         sleep 0.1
     done
-    e2e_fail "$message"
 }
 
 # The root-mean-square difference (0..1) between two pictures of the same size.
@@ -198,6 +277,35 @@ e2e_sound_capture_config() {
     local wav=$1 config="$E2E_TMP/alsoft.conf"
     printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$config"
     echo "$config"
+}
+
+# The seconds of sound a WAV file being written holds so far: its bytes past the 44-byte
+# header over the bytes a second of its format takes (from the header).
+e2e_captured_seconds() {
+    local rate
+    [[ -f "$1" ]] || { echo 0; return; }
+    rate=$(od -An -tu4 -j28 -N4 "$1" 2>/dev/null | tr -d ' ')
+    [[ -n "$rate" && "$rate" != 0 ]] || { echo 0; return; }
+    awk -v b="$(stat -c %s "$1")" -v r="$rate" 'BEGIN { printf "%.3f", (b > 44 ? (b - 44) / r : 0) }'
+}
+
+# Waits until the capture WAV holds more than SECONDS of sound: OpenAL renders it as time
+# passes, whatever the game's frames do. Returns 1 on a hang.
+e2e_wait_sound() {
+    local wav=$1 least=$2 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    until e2e_greater "$(e2e_captured_seconds "$wav")" "$least"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# The RMS amplitude and the largest amplitude (0..1) of a stretch of a WAV file, from START
+# seconds for LENGTH seconds (to its end without one).
+e2e_rms_of() {
+    sox "$1" -n trim "$2" ${3:+"$3"} stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+e2e_max_of() {
+    sox "$1" -n trim "$2" ${3:+"$3"} stat 2>&1 | awk -F: '/^Maximum amplitude/ { gsub(/ /, "", $2); print $2 }'
 }
 
 # The RMS amplitude (0..1) of a WAV file.

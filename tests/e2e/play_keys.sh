@@ -20,7 +20,7 @@ trap 'release_keys; e2e_cleanup' EXIT
 e2e_start_display
 e2e_start_game
 e2e_wait_window
-sleep 1 # the title screen
+e2e_wait_frame 30 # the title screen
 e2e_key space
 
 # 1. The heroine at her start (she blinks for the first 180 frames: polling finds her).
@@ -44,8 +44,8 @@ e2e_greater "$left_start" 0.5 || e2e_fail "Ivette is still drawn at her start (m
 e2e_key p
 forget_screens
 paused=$(poll keys-paused 10 "no still field under PAUSED after P" is_frozen)
-# Still frozen a second later.
-sleep 1
+# Still frozen a second (60 frames) later.
+e2e_wait_frames 60
 still=$(e2e_screenshot keys-paused-later)
 difference=$(rmse "$paused" "$still")
 e2e_greater "$difference" 0 && e2e_fail "the field moved while paused (RMSE $difference)"
@@ -58,7 +58,7 @@ resumed=$(poll keys-resumed 10 "the field did not move again after the second P"
 
 # 6. Quit.
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit 60
 e2e_expect_status 0
 e2e_pass "start, $bolts bolt pixels while firing, moved to the corner, paused and resumed, exit 0;" \
     "screenshots $start $firing $moved $paused $resumed"

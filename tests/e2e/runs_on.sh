@@ -25,7 +25,7 @@ for entry in "${cases[@]}"; do
     settings=(BRAMBLEWARD_QUIT_AFTER=$frames BRAMBLEWARD_PACING_LOG="$log")
     [[ -n "$extra" ]] && settings+=("$extra")
     E2E_WORKDIR=$workdir e2e_start_game "${settings[@]}"
-    e2e_wait_exit 20
+    e2e_wait_exit 120
     e2e_expect_status 0
     presented=$(wc -l <"$log")
     ((presented == frames)) || e2e_fail "$name: $presented frames presented, expected $frames"

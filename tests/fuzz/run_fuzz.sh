@@ -3,6 +3,8 @@
 # A finding stops the run with a non-zero status and leaves the input that caused it in
 # <work folder>/findings/.
 # Usage: run_fuzz.sh TARGET SEED_DIR WORK_DIR SECONDS [libFuzzer options...]
+# SECONDS 0 sets no time limit: the tests give a number of inputs instead (-runs=N) and a fixed
+# seed (-seed=N), so that a run does the same work on a slow machine as on a fast one.
 set -euo pipefail
 if (($# < 4)); then
     echo "usage: $(basename "$0") TARGET SEED_DIR WORK_DIR SECONDS [libFuzzer options...]" >&2
