@@ -67,10 +67,17 @@ bw_install_packages() {
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The build kinds are CMake presets (CMakePresets.json): default (build/), game (the same
+# folder without the tests), checked (build-sanitize/) and release (build-release/, ./bench's).
+# Editors and `cmake --preset NAME` see the same ones.
+bw_configure() {
+    (cd "$BW_ROOT" && cmake --preset "$1")
+}
+
 # Everything, the tests included.
 bw_build() {
-    cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-    cmake --build "$BW_BUILD" -j2
+    bw_configure default
+    (cd "$BW_ROOT" && cmake --build --preset default)
 }
 
 # Only the game and its data pack, into the same build/. A new build folder is configured
@@ -79,7 +86,7 @@ bw_build() {
 # changed), and a later ./test turns them on in place.
 bw_build_game() {
     if [[ ! -f "$BW_BUILD/CMakeCache.txt" ]]; then
-        cmake -S "$BW_ROOT" -B "$BW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+        bw_configure game
     elif [[ ! -f "$BW_BUILD/Makefile" && ! -f "$BW_BUILD/build.ninja" ]]; then
         cmake -S "$BW_ROOT" -B "$BW_BUILD" # an earlier configure stopped half-way
     fi
@@ -87,19 +94,22 @@ bw_build_game() {
 }
 
 # The checked build: the same game, tools and tests built by clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer, plus the fuzz targets. Optimised lightly, with line tables for
-# readable reports.
+# UndefinedBehaviorSanitizer, plus the fuzz targets; only what its own tests run is built.
 bw_build_sanitize() {
-    cmake -S "$BW_ROOT" -B "$BW_SANITIZE_BUILD" -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-        -DBRAMBLEWARD_SANITIZE=ON
-    cmake --build "$BW_SANITIZE_BUILD" -j2
+    bw_configure checked
+    (cd "$BW_ROOT" && cmake --build --preset checked)
 }
 
 # Runs the checked build's tests: any sanitizer report (a leak at exit included) fails the
 # test that caused it.
 bw_test_sanitized() {
-    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
-        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir "$BW_SANITIZE_BUILD" --output-on-failure -j2 "$@"
+    (cd "$BW_ROOT" && ctest --preset checked "$@")
+}
+
+# Builds what the headless tests need in build/ (configured by ./test or bw_build) and runs
+# them: the unit and scenario tests, the data pack's checks and the allocation test. The quick
+# loop of editing, building and testing; ./test runs everything.
+bw_quick_test() {
+    [[ -f "$BW_BUILD/CMakeCache.txt" ]] || bw_configure default
+    (cd "$BW_ROOT" && cmake --build --preset quick && ctest --preset quick "$@")
 }

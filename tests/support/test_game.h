@@ -49,6 +49,9 @@ inline Event keyPress(Key key) {
     return Event{EventKind::KeyPress, key};
 }
 
+// The loss of the keyboard focus: pauses a play-field frame as P does.
+inline const Event kFocusLost{EventKind::FocusLost, Key::Other};
+
 // Runs a trace script in-process; returns every printed line parsed, and the exit status.
 struct TraceRun {
     int status = 0;

@@ -15,7 +15,6 @@ namespace {
 
 const Event kClose{EventKind::Close, Key::Other};
 const Event kOther{EventKind::Other, Key::Other};
-const Event kFocusLost{EventKind::FocusLost, Key::Other};
 
 int countDraws(const Media& m, DrawOp::Kind kind, Pic pic = Pic::None) {
     int n = 0;

@@ -12,7 +12,6 @@
 namespace bw::test {
 namespace {
 
-const Event kFocusLost{EventKind::FocusLost, Key::Other};
 // The two events that pause a play-field frame.
 const Event kPausing[] = {keyPress(Key::P), kFocusLost};
 
