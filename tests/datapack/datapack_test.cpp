@@ -667,9 +667,22 @@ const BrokenSource kBroken[] = {
      "scenes/bad.scene:3"},
     {"NotANote", "tunes/bad.tune", "bpm 120\nvoice v square\npattern p\nv C4 - H4 .\nend\nsong p\n",
      "tunes/bad.tune:4"},
+    // A voice out of step with the others: the line that puts it out is named.
     {"UnevenPattern", "tunes/bad.tune",
      "voice a square\nvoice b triangle\npattern p\na C4 D4\nb C3\nend\nsong p\n",
-     "tunes/bad.tune:3"},
+     "tunes/bad.tune:5: in pattern 'p' voice 'b' has 1 steps, the others 2"},
+    {"OddVoiceWrittenFirst", "tunes/bad.tune",
+     "voice a square\nvoice b square\nvoice c noise\npattern p\na C4 - D4\nb C4 D4\nc k h\nend\n"
+     "song p\n",
+     "tunes/bad.tune:5: in pattern 'p' voice 'a' has 3 steps, the others 2"},
+    {"LongBarAmongLines", "tunes/bad.tune",
+     "voice a square\nvoice b square\npattern p\na C4 D4\nb C4 D4 E4\na E4 F4\nb C4 D4\nend\n"
+     "song p\n",
+     "tunes/bad.tune:5: in pattern 'p' voice 'b' has 5 steps, the others 4"},
+    {"VoiceStopsShort", "tunes/bad.tune",
+     "voice a square\nvoice b square\nvoice c square\npattern p\na C4 D4\nb C4 D4\nc C4 "
+     "D4\na C4 D4\nc C4 D4\nend\nsong p\n",
+     "tunes/bad.tune:6: in pattern 'p' voice 'b' has 2 steps, the others 4"},
     {"MissingPattern", "tunes/bad.tune", "voice a square\npattern p\na C4\nend\nsong p q\n",
      "tunes/bad.tune:5"},
 };
@@ -768,6 +781,17 @@ const BrokenEdit kBrokenEdits[] = {
      },
      "palettes/heroes.pal:10: key 'r' has no colour: write KEY RRGGBB (write colours without "
      "'#': '#' starts a comment)"},
+    // One hold dropped from the last bar of the lead in pattern A.
+    {"StepDroppedFromABar",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/poppy.tune", [](std::string t) {
+             std::size_t at = 0;
+             for (int line = 1; line < 17; ++line)
+                 at = t.find('\n', at) + 1;
+             return t.erase(t.find(" -", at), 2);
+         });
+     },
+     "tunes/poppy.tune:17: in pattern 'A' voice 'lead' has 63 steps, the others 64"},
     {"PatternWithoutEnd",
      [](const fs::path& src) {
          rewrite(src / "tunes/boss.tune",

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <set>
 
 namespace datagen {
 
@@ -32,8 +33,17 @@ struct Voice {
     std::vector<std::string> steps; // the whole song, one token per step
 };
 
+// One line of a pattern: whose it is, where it is written, and how many steps that voice
+// has in the pattern once the line is read.
+struct Row {
+    std::string voice;
+    int line = 0;
+    int end = 0;
+};
+
 struct Pattern {
     std::map<std::string, std::vector<std::string>> steps;
+    std::vector<Row> rows; // in the order written
     int length = 0;
     int line = 0;
 };
@@ -164,6 +174,49 @@ Voice parseVoice(const SourceFile& src, const Line& line) {
     return v;
 }
 
+// Every voice in a pattern has the same number of steps. When one does not, the line to
+// blame is the first of that voice's lines that ends where no line of the voices in step
+// ends: a step dropped from the third bar shows on the third line. "In step" is the length
+// most of the voices have (on a tie, that of the voice written first).
+void checkEvenVoices(const SourceFile& src, const std::string& name, Pattern& p) {
+    std::vector<std::pair<std::string, int>> lengths; // voice and its steps, as first written
+    for (const Row& row : p.rows) {
+        auto it = std::find_if(lengths.begin(), lengths.end(),
+                               [&](const auto& l) { return l.first == row.voice; });
+        if (it == lengths.end())
+            lengths.emplace_back(row.voice, row.end);
+        else
+            it->second = row.end;
+    }
+    if (lengths.empty()) src.fail(p.line, "pattern '" + name + "' is empty");
+    auto votes = [&](int length) {
+        return std::count_if(lengths.begin(), lengths.end(),
+                             [&](const auto& l) { return l.second == length; });
+    };
+    int common = lengths.front().second;
+    for (const auto& l : lengths)
+        if (votes(l.second) > votes(common)) common = l.second;
+    std::set<int> barEnds; // where the lines of the voices in step end
+    for (const Row& row : p.rows)
+        if (p.steps.at(row.voice).size() == static_cast<std::size_t>(common))
+            barEnds.insert(row.end);
+    for (const auto& [voice, length] : lengths) {
+        if (length == common) continue;
+        // With every line ending in step, the voice stops short: its last line is to blame.
+        int blame = 0;
+        for (const Row& row : p.rows)
+            if (row.voice == voice) {
+                blame = row.line;
+                if (!barEnds.count(row.end)) break;
+            }
+        src.fail(blame, "in pattern '" + name + "' voice '" + voice + "' has " +
+                            std::to_string(length) + " steps, the others " +
+                            std::to_string(common));
+    }
+    p.length = common;
+    if (p.length == 0) src.fail(p.line, "pattern '" + name + "' is empty");
+}
+
 Tune parseTune(SourceFile& src) {
     Tune tune;
     std::map<std::string, Pattern> patterns;
@@ -240,18 +293,10 @@ Tune parseTune(SourceFile& src) {
                                                   ", a rest '.' or a hold '-'");
                     steps.push_back(t);
                 }
+                p.rows.push_back({v.name, line.number, static_cast<int>(steps.size())});
             }
             if (!closed) src.fail(p.line, "pattern '" + name + "' has no 'end'");
-            for (const auto& [voiceName, steps] : p.steps) {
-                const int n = static_cast<int>(steps.size());
-                if (p.length == 0)
-                    p.length = n;
-                else if (n != p.length)
-                    src.fail(p.line, "in pattern '" + name + "' voice '" + voiceName + "' has " +
-                                         std::to_string(n) + " steps, the others " +
-                                         std::to_string(p.length));
-            }
-            if (p.length == 0) src.fail(p.line, "pattern '" + name + "' is empty");
+            checkEvenVoices(src, name, p);
             patterns[name] = p;
         } else if (cmd == "song") {
             if (line.words.size() < 2)
