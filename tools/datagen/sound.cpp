@@ -1,6 +1,7 @@
 // Sounds: a tiny tracker. A tune file names its voices (square, triangle, noise drums),
 // lists patterns of steps for each voice and the order to play them in. Every note's
-// envelope starts and ends at silence, so tunes loop without a click.
+// envelope starts and ends at silence, and every note swings evenly about it, so tunes loop,
+// stop and are cut off without a click or a thump.
 #include "datagen.hpp"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -328,10 +329,14 @@ Tune parseTune(SourceFile& src) {
     return tune;
 }
 
+// Even a voice with no attack or release fades in and out over this long, so no note
+// starts or stops with a click.
+constexpr double kShortestFade = 0.002;
+
 // Envelope gain at time t of a note lasting len seconds; 0 at both ends.
 double envelope(const Voice& v, double t, double len) {
-    const double attack = std::min(v.attack, len * 0.3);
-    const double release = std::min(v.release, len * 0.5);
+    const double attack = std::min(std::max(v.attack, kShortestFade), len * 0.3);
+    const double release = std::min(std::max(v.release, kShortestFade), len * 0.5);
     double g;
     if (t < attack)
         g = t / attack;
@@ -344,9 +349,30 @@ double envelope(const Voice& v, double t, double len) {
     return g;
 }
 
+// Adds one note to the mix centred on silence. `shape` is how loud the note is over time (0
+// at both ends); whatever the note leans to one side is taken away in that shape, so its
+// samples add up to zero. The part taken away changes as slowly as the note's loudness:
+// too low to hear, but it would thump in the speaker and click where the music is cut.
+void addCentred(std::vector<double>& mix, std::size_t start, std::vector<double>& note,
+                const std::vector<double>& shape) {
+    double sum = 0.0;
+    double weight = 0.0;
+    for (std::size_t n = 0; n < note.size(); ++n) {
+        sum += note[n];
+        weight += shape[n];
+    }
+    const double lean = weight > 0.0 ? sum / weight : 0.0;
+    for (std::size_t n = 0; n < note.size(); ++n)
+        mix[start + n] += note[n] - lean * shape[n];
+}
+
 void renderNote(const Voice& v, int rate, double freq, std::vector<double>& mix, std::size_t start,
                 std::size_t length) {
     const double len = static_cast<double>(length) / rate;
+    // A pulse is high for `duty` of each cycle: lowered by its average, it swings about zero.
+    const double pulseMiddle = 2.0 * v.duty - 1.0;
+    std::vector<double> note(length);
+    std::vector<double> shape(length);
     double phase = 0.0;
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
@@ -361,14 +387,17 @@ void renderNote(const Voice& v, int rate, double freq, std::vector<double>& mix,
             s = phase < v.duty ? 1.0 : -1.0;
             s += polyBlep(phase, dt);
             s -= polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
+            s -= pulseMiddle;
         } else {
             s = 1.0 - 4.0 * std::abs(phase - 0.25);
             if (phase > 0.75) s = 4.0 * (phase - 0.75) - 1.0;
         }
-        mix[start + n] += s * v.volume * envelope(v, t, len);
+        shape[n] = envelope(v, t, len);
+        note[n] = s * v.volume * shape[n];
         phase += dt;
         if (phase >= 1.0) phase -= 1.0;
     }
+    addCentred(mix, start, note, shape);
 }
 
 // Drums on the noise voice: k kick, s snare, h closed hat, o open hat.
@@ -380,6 +409,9 @@ void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::ve
     double held = 0.0;
     double previous = 0.0;
     const int hold = drum == 'k' ? 4 : drum == 's' ? 2 : 1; // coarser noise sounds lower
+    const double fall = drum == 's' ? 22.0 : drum == 'h' ? 70.0 : 14.0; // how fast it dies away
+    std::vector<double> note(length);
+    std::vector<double> shape(length);
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
         if (n % static_cast<std::size_t>(hold) == 0) held = rng.unit() * 2.0 - 1.0;
@@ -407,9 +439,11 @@ void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::ve
         }
         previous = held;
         const double attack = std::min(1.0, t / 0.001);
-        const double tail = std::min(1.0, (len - t) / std::min(0.01, len * 0.5));
-        mix[start + n] += s * v.volume * attack * std::max(0.0, tail);
+        const double tail = std::max(0.0, std::min(1.0, (len - t) / std::min(0.01, len * 0.5)));
+        shape[n] = attack * tail * std::exp(-t * fall);
+        note[n] = s * v.volume * attack * tail;
     }
+    addCentred(mix, start, note, shape);
 }
 
 std::vector<sf::Int16> render(const Tune& tune) {
