@@ -381,6 +381,19 @@ TEST_P(Sounds, StartsAndEndsInSilenceAndIsHeard) {
     EXPECT_LT(peak, 32767) << "clipped";
 }
 
+// A sound that leans to one side of silence thumps where its notes start and stop, and
+// clicks where the game cuts it off mid-note.
+TEST_P(Sounds, IsCentredOnSilence) {
+    const sf::SoundBuffer buffer = load();
+    const sf::Int16* s = buffer.getSamples();
+    const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
+    ASSERT_GT(n, 0u);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += s[i];
+    EXPECT_LE(std::abs(sum / static_cast<double>(n) / 32768.0), 0.005) << "DC offset";
+}
+
 INSTANTIATE_TEST_SUITE_P(DataPack, Sounds, ::testing::ValuesIn(kSounds),
                          [](const auto& tc) { return caseName(tc.param.name); });
 
@@ -414,7 +427,14 @@ TEST(FireSound, IsSoftAndShort) {
     int peak = 0;
     for (std::size_t i = 0; i < n; ++i)
         peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-    EXPECT_LE(peak, 8230) << "louder than -12 dBFS";
+    // Centred on silence, a narrow pulse swings further up than down: its peak stands higher
+    // than its loudness suggests.
+    EXPECT_LE(peak, 10362) << "peaks above -10 dBFS";
+    double power = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        power += static_cast<double>(s[i]) * s[i];
+    const double rms = std::sqrt(power / static_cast<double>(n)) / 32768.0;
+    EXPECT_LE(20.0 * std::log10(rms), -22.0) << "louder than -22 dBFS RMS";
     // A gentle attack: the first millisecond stays well under the peak.
     const std::size_t ms = buffer.getSampleRate() / 1000;
     for (std::size_t i = 0; i < ms; ++i)
@@ -667,9 +687,22 @@ const BrokenSource kBroken[] = {
      "scenes/bad.scene:3"},
     {"NotANote", "tunes/bad.tune", "bpm 120\nvoice v square\npattern p\nv C4 - H4 .\nend\nsong p\n",
      "tunes/bad.tune:4"},
+    // A voice out of step with the others: the line that puts it out is named.
     {"UnevenPattern", "tunes/bad.tune",
      "voice a square\nvoice b triangle\npattern p\na C4 D4\nb C3\nend\nsong p\n",
-     "tunes/bad.tune:3"},
+     "tunes/bad.tune:5: in pattern 'p' voice 'b' has 1 steps, the others 2"},
+    {"OddVoiceWrittenFirst", "tunes/bad.tune",
+     "voice a square\nvoice b square\nvoice c noise\npattern p\na C4 - D4\nb C4 D4\nc k h\nend\n"
+     "song p\n",
+     "tunes/bad.tune:5: in pattern 'p' voice 'a' has 3 steps, the others 2"},
+    {"LongBarAmongLines", "tunes/bad.tune",
+     "voice a square\nvoice b square\npattern p\na C4 D4\nb C4 D4 E4\na E4 F4\nb C4 D4\nend\n"
+     "song p\n",
+     "tunes/bad.tune:5: in pattern 'p' voice 'b' has 5 steps, the others 4"},
+    {"VoiceStopsShort", "tunes/bad.tune",
+     "voice a square\nvoice b square\nvoice c square\npattern p\na C4 D4\nb C4 D4\nc C4 "
+     "D4\na C4 D4\nc C4 D4\nend\nsong p\n",
+     "tunes/bad.tune:6: in pattern 'p' voice 'b' has 2 steps, the others 4"},
     {"MissingPattern", "tunes/bad.tune", "voice a square\npattern p\na C4\nend\nsong p q\n",
      "tunes/bad.tune:5"},
 };
@@ -768,6 +801,17 @@ const BrokenEdit kBrokenEdits[] = {
      },
      "palettes/heroes.pal:10: key 'r' has no colour: write KEY RRGGBB (write colours without "
      "'#': '#' starts a comment)"},
+    // One hold dropped from the last bar of the lead in pattern A.
+    {"StepDroppedFromABar",
+     [](const fs::path& src) {
+         rewrite(src / "tunes/poppy.tune", [](std::string t) {
+             std::size_t at = 0;
+             for (int line = 1; line < 17; ++line)
+                 at = t.find('\n', at) + 1;
+             return t.erase(t.find(" -", at), 2);
+         });
+     },
+     "tunes/poppy.tune:17: in pattern 'A' voice 'lead' has 63 steps, the others 64"},
     {"PatternWithoutEnd",
      [](const fs::path& src) {
          rewrite(src / "tunes/boss.tune",
@@ -854,6 +898,82 @@ TEST(Generator, ThePackHoldsOnlyWhatTheSourcesMake) {
 }
 
 // Editors that begin a file with a UTF-8 byte-order mark: the mark is not part of the text.
+// Voices that would click if nothing stopped them: no attack or release, pulses far from
+// even, sweeps and vibrato, and the drums. Each plays in a pattern of its own, so that
+// every note can be found in the sound by its steps.
+struct SharpVoice {
+    const char* name;
+    const char* settings;
+    const char* steps;
+};
+
+const SharpVoice kSharpVoices[] = {
+    {"thin", "square duty 0.1 vol 0.5 attack 0 decay 0 sustain 1 release 0 sweep 12",
+     "C3 - - E4 G2 . C5 - - - - - - - . ."},
+    {"wide", "square duty 0.8 vol 0.5 attack 0 release 0 vibrato 9 2",
+     "A4 - - - - - - - B3 C4 . D6 - - - ."},
+    {"tri", "triangle vol 0.5 attack 0 release 0 sweep -7", "C2 - - - G3 A3 . E5 - - - - - - ."},
+    {"drums", "noise vol 0.5", "k - - - s - - - h . o - - - k ."},
+};
+
+TEST(Generator, EveryNoteStartsAndStopsAtSilenceAndSwingsAboutIt) {
+    std::string tune = "rate 22050\nbpm 150\nsteps 4\n"; // 10 steps a second
+    std::string song = "song";
+    for (const SharpVoice& v : kSharpVoices) {
+        tune += std::string("voice ") + v.name + " " + v.settings + "\n";
+        song += std::string(" ") + v.name;
+    }
+    for (const SharpVoice& v : kSharpVoices)
+        tune += std::string("pattern ") + v.name + "\n" + v.name + " " + v.steps + "\nend\n";
+    PackCopy copy;
+    std::ofstream(copy.sources() / "tunes/sharp.tune") << tune << song << "\n";
+    const GeneratorRun run = copy.generate();
+    ASSERT_EQ(run.status, 0) << run.err;
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromFile((copy.pack() / "sound/sharp.wav").string()));
+    const sf::Int16* s = buffer.getSamples();
+    const std::size_t total = static_cast<std::size_t>(buffer.getSampleCount());
+
+    constexpr std::size_t kStep = 2205; // samples
+    constexpr std::size_t kRise = 11;   // half a millisecond
+    std::size_t first = 0;              // the pattern's first step in the song
+    for (const SharpVoice& v : kSharpVoices) {
+        std::istringstream words(v.steps);
+        const std::vector<std::string> steps{std::istream_iterator<std::string>(words), {}};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i] == "." || steps[i] == "-") continue;
+            std::size_t j = i + 1;
+            while (j < steps.size() && steps[j] == "-")
+                ++j;
+            const std::size_t start = (first + i) * kStep;
+            const std::size_t end = (first + j) * kStep;
+            ASSERT_LE(end, total);
+            SCOPED_TRACE(std::string(v.name) + " " + steps[i] + " at step " + std::to_string(i));
+            double sum = 0.0;
+            int peak = 0;
+            for (std::size_t k = start; k < end; ++k) {
+                sum += s[k];
+                peak = std::max(peak, std::abs(static_cast<int>(s[k])));
+            }
+            EXPECT_GT(peak, 3000) << "the note is missing";
+            EXPECT_LE(std::abs(sum / static_cast<double>(end - start)) / 32768.0, 0.005)
+                << "the note leans to one side of silence";
+            // Within half a millisecond of either end the note stays under the straight line
+            // from silence to its peak: it fades, it does not jump.
+            double steepStart = 0.0;
+            double steepEnd = 0.0;
+            for (std::size_t k = 0; k < kRise; ++k) {
+                const double toPeak = static_cast<double>(kRise) / static_cast<double>(k + 1);
+                steepStart = std::max(steepStart, std::abs(s[start + k]) * toPeak);
+                steepEnd = std::max(steepEnd, std::abs(s[end - 1 - k]) * toPeak);
+            }
+            EXPECT_LE(steepStart, peak) << "a click where the note starts";
+            EXPECT_LE(steepEnd, peak) << "a click where the note stops";
+        }
+        first += steps.size();
+    }
+}
+
 TEST(Generator, AByteOrderMarkChangesNothing) {
     PackCopy copy;
     for (const char* file :

@@ -1,6 +1,7 @@
 // Sounds: a tiny tracker. A tune file names its voices (square, triangle, noise drums),
 // lists patterns of steps for each voice and the order to play them in. Every note's
-// envelope starts and ends at silence, so tunes loop without a click.
+// envelope starts and ends at silence, and every note swings evenly about it, so tunes loop,
+// stop and are cut off without a click or a thump.
 #include "datagen.hpp"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <set>
 
 namespace datagen {
 
@@ -32,8 +34,17 @@ struct Voice {
     std::vector<std::string> steps; // the whole song, one token per step
 };
 
+// One line of a pattern: whose it is, where it is written, and how many steps that voice
+// has in the pattern once the line is read.
+struct Row {
+    std::string voice;
+    int line = 0;
+    int end = 0;
+};
+
 struct Pattern {
     std::map<std::string, std::vector<std::string>> steps;
+    std::vector<Row> rows; // in the order written
     int length = 0;
     int line = 0;
 };
@@ -164,6 +175,49 @@ Voice parseVoice(const SourceFile& src, const Line& line) {
     return v;
 }
 
+// Every voice in a pattern has the same number of steps. When one does not, the line to
+// blame is the first of that voice's lines that ends where no line of the voices in step
+// ends: a step dropped from the third bar shows on the third line. "In step" is the length
+// most of the voices have (on a tie, that of the voice written first).
+void checkEvenVoices(const SourceFile& src, const std::string& name, Pattern& p) {
+    std::vector<std::pair<std::string, int>> lengths; // voice and its steps, as first written
+    for (const Row& row : p.rows) {
+        auto it = std::find_if(lengths.begin(), lengths.end(),
+                               [&](const auto& l) { return l.first == row.voice; });
+        if (it == lengths.end())
+            lengths.emplace_back(row.voice, row.end);
+        else
+            it->second = row.end;
+    }
+    if (lengths.empty()) src.fail(p.line, "pattern '" + name + "' is empty");
+    auto votes = [&](int length) {
+        return std::count_if(lengths.begin(), lengths.end(),
+                             [&](const auto& l) { return l.second == length; });
+    };
+    int common = lengths.front().second;
+    for (const auto& l : lengths)
+        if (votes(l.second) > votes(common)) common = l.second;
+    std::set<int> barEnds; // where the lines of the voices in step end
+    for (const Row& row : p.rows)
+        if (p.steps.at(row.voice).size() == static_cast<std::size_t>(common))
+            barEnds.insert(row.end);
+    for (const auto& [voice, length] : lengths) {
+        if (length == common) continue;
+        // With every line ending in step, the voice stops short: its last line is to blame.
+        int blame = 0;
+        for (const Row& row : p.rows)
+            if (row.voice == voice) {
+                blame = row.line;
+                if (!barEnds.count(row.end)) break;
+            }
+        src.fail(blame, "in pattern '" + name + "' voice '" + voice + "' has " +
+                            std::to_string(length) + " steps, the others " +
+                            std::to_string(common));
+    }
+    p.length = common;
+    if (p.length == 0) src.fail(p.line, "pattern '" + name + "' is empty");
+}
+
 Tune parseTune(SourceFile& src) {
     Tune tune;
     std::map<std::string, Pattern> patterns;
@@ -240,18 +294,10 @@ Tune parseTune(SourceFile& src) {
                                                   ", a rest '.' or a hold '-'");
                     steps.push_back(t);
                 }
+                p.rows.push_back({v.name, line.number, static_cast<int>(steps.size())});
             }
             if (!closed) src.fail(p.line, "pattern '" + name + "' has no 'end'");
-            for (const auto& [voiceName, steps] : p.steps) {
-                const int n = static_cast<int>(steps.size());
-                if (p.length == 0)
-                    p.length = n;
-                else if (n != p.length)
-                    src.fail(p.line, "in pattern '" + name + "' voice '" + voiceName + "' has " +
-                                         std::to_string(n) + " steps, the others " +
-                                         std::to_string(p.length));
-            }
-            if (p.length == 0) src.fail(p.line, "pattern '" + name + "' is empty");
+            checkEvenVoices(src, name, p);
             patterns[name] = p;
         } else if (cmd == "song") {
             if (line.words.size() < 2)
@@ -283,10 +329,14 @@ Tune parseTune(SourceFile& src) {
     return tune;
 }
 
+// Even a voice with no attack or release fades in and out over this long, so no note
+// starts or stops with a click.
+constexpr double kShortestFade = 0.002;
+
 // Envelope gain at time t of a note lasting len seconds; 0 at both ends.
 double envelope(const Voice& v, double t, double len) {
-    const double attack = std::min(v.attack, len * 0.3);
-    const double release = std::min(v.release, len * 0.5);
+    const double attack = std::min(std::max(v.attack, kShortestFade), len * 0.3);
+    const double release = std::min(std::max(v.release, kShortestFade), len * 0.5);
     double g;
     if (t < attack)
         g = t / attack;
@@ -299,9 +349,30 @@ double envelope(const Voice& v, double t, double len) {
     return g;
 }
 
+// Adds one note to the mix centred on silence. `shape` is how loud the note is over time (0
+// at both ends); whatever the note leans to one side is taken away in that shape, so its
+// samples add up to zero. The part taken away changes as slowly as the note's loudness:
+// too low to hear, but it would thump in the speaker and click where the music is cut.
+void addCentred(std::vector<double>& mix, std::size_t start, std::vector<double>& note,
+                const std::vector<double>& shape) {
+    double sum = 0.0;
+    double weight = 0.0;
+    for (std::size_t n = 0; n < note.size(); ++n) {
+        sum += note[n];
+        weight += shape[n];
+    }
+    const double lean = weight > 0.0 ? sum / weight : 0.0;
+    for (std::size_t n = 0; n < note.size(); ++n)
+        mix[start + n] += note[n] - lean * shape[n];
+}
+
 void renderNote(const Voice& v, int rate, double freq, std::vector<double>& mix, std::size_t start,
                 std::size_t length) {
     const double len = static_cast<double>(length) / rate;
+    // A pulse is high for `duty` of each cycle: lowered by its average, it swings about zero.
+    const double pulseMiddle = 2.0 * v.duty - 1.0;
+    std::vector<double> note(length);
+    std::vector<double> shape(length);
     double phase = 0.0;
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
@@ -316,14 +387,17 @@ void renderNote(const Voice& v, int rate, double freq, std::vector<double>& mix,
             s = phase < v.duty ? 1.0 : -1.0;
             s += polyBlep(phase, dt);
             s -= polyBlep(std::fmod(phase + 1.0 - v.duty, 1.0), dt);
+            s -= pulseMiddle;
         } else {
             s = 1.0 - 4.0 * std::abs(phase - 0.25);
             if (phase > 0.75) s = 4.0 * (phase - 0.75) - 1.0;
         }
-        mix[start + n] += s * v.volume * envelope(v, t, len);
+        shape[n] = envelope(v, t, len);
+        note[n] = s * v.volume * shape[n];
         phase += dt;
         if (phase >= 1.0) phase -= 1.0;
     }
+    addCentred(mix, start, note, shape);
 }
 
 // Drums on the noise voice: k kick, s snare, h closed hat, o open hat.
@@ -335,6 +409,9 @@ void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::ve
     double held = 0.0;
     double previous = 0.0;
     const int hold = drum == 'k' ? 4 : drum == 's' ? 2 : 1; // coarser noise sounds lower
+    const double fall = drum == 's' ? 22.0 : drum == 'h' ? 70.0 : 14.0; // how fast it dies away
+    std::vector<double> note(length);
+    std::vector<double> shape(length);
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
         if (n % static_cast<std::size_t>(hold) == 0) held = rng.unit() * 2.0 - 1.0;
@@ -362,9 +439,11 @@ void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::ve
         }
         previous = held;
         const double attack = std::min(1.0, t / 0.001);
-        const double tail = std::min(1.0, (len - t) / std::min(0.01, len * 0.5));
-        mix[start + n] += s * v.volume * attack * std::max(0.0, tail);
+        const double tail = std::max(0.0, std::min(1.0, (len - t) / std::min(0.01, len * 0.5)));
+        shape[n] = attack * tail * std::exp(-t * fall);
+        note[n] = s * v.volume * attack * tail;
     }
+    addCentred(mix, start, note, shape);
 }
 
 std::vector<sf::Int16> render(const Tune& tune) {
