@@ -97,6 +97,10 @@ struct Game {
 // Start-up: creates the window (the media layer has opened it) and gives every object
 // and variable its first value.
 void startUp(Game& game, Media& media);
+// The reset after a lost game and at the end of the closing scene: score, lives and weapon
+// level as at start-up, the boss gone, the message cleared, and back through Restart to the
+// title screen with Area `areaNumber` next (the lost Area again, or the first).
+void resetGame(Game& game, int areaNumber);
 // Shutdown: stops the music.
 void shutDown(Game& game, Media& media);
 // One pass of the main loop, up to (not including) presenting the picture.
