@@ -39,10 +39,8 @@ constexpr Milestone kMilestones[] = {
 } // namespace
 
 void formatScore(Game& game) {
-    game.scoreText.string = game.scoreString;
     if (game.scoreStringFormatted && game.scoreStringScore == game.score) return;
-    // The buffer holds any int in full ("Score: -2147483648" is 18 characters).
-    std::snprintf(game.scoreString, sizeof game.scoreString, "Score: %i", game.score);
+    std::snprintf(game.scoreText.string, sizeof game.scoreText.string, "Score: %i", game.score);
     game.scoreStringFormatted = true;
     game.scoreStringScore = game.score;
     game.scoreWidthMeasured = false;
@@ -74,7 +72,7 @@ void drawHudTexts(Game& game, Media& media) {
     game.scoreText.x = std::min(400.0f, kScoreRightEdge - game.scoreWidth);
     game.scoreText.y = 6;
     mediaDrawText(media, game.areaTitleText);
-    mediaDrawText(media, game.scoreText);
+    mediaDrawText(media, game.scoreText.drawable());
 }
 
 void drawLifeIcons(Game& game, Media& media) {

@@ -28,6 +28,23 @@ struct Music {
     bool playing = false;
 };
 
+// The score display. It holds its own characters, so that a copied Game shows its own score
+// and nothing in a Game points back into it.
+struct ScoreText {
+    Font font = Font::None;
+    Color color{};
+    float x = 0;
+    float y = 0;
+    // Holds any int in full ("Score: -2147483648" is 18 characters).
+    char string[32] = "Score :";
+
+    // The text to draw, pointing at this record's characters; made afresh for each draw.
+    Text drawable() const {
+        return {
+            .id = TextId::Score, .font = font, .string = string, .x = x, .y = y, .color = color};
+    }
+};
+
 struct Game {
     Random random{};
 
@@ -69,15 +86,14 @@ struct Game {
     Sprite titleSprite{};
 
     // Texts.
-    Text scoreText{};
-    char scoreString[32] = "Score :";
+    ScoreText scoreText{};
     // The score the string was last written for, and the laid-out width of that string:
     // both are worked out again only when the score changes.
     bool scoreStringFormatted = false;
     int scoreStringScore = 0;
     bool scoreWidthMeasured = false;
     float scoreWidth = 0;
-    Text areaTitleText{};
+    Text areaTitleText{.id = TextId::AreaTitle};
     Banner banner{};
 
     Music music{};

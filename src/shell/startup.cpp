@@ -19,9 +19,8 @@ void startUp(Game& game, Media& media) {
     game.previousState = Restart;
     game.titleSprite.show(Pic::Title, mediaLoadPicture(media, Pic::Title));
     game.titleSprite.setPosition(0, 0);
-    game.scoreText.font = Font::Game;
+    game.scoreText.font = Font::Game; // its string starts as "Score :"
     game.scoreText.color = Color{200, 240, 0, 255};
-    game.scoreText.string = game.scoreString;
     game.scoreText.x = 400;
     game.scoreText.y = 6;
     game.scrollOffset = 0;
