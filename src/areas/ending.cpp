@@ -1,5 +1,7 @@
 // The closing scene after the fifth Area: the four heroes drift across the field while
 // the ending is told, then the credits and a thank-you, and the game resets to the title.
+#include <iterator>
+
 #include "areas/areas.h"
 #include "areas/timetables.h"
 #include "shell/game.h"
@@ -7,28 +9,30 @@
 namespace bw {
 
 const StoryLine kEndingLines[] = {
-    {20, "The barrier scroll was activated,...", Ticker},
-    {180, "creating a massive blanket of energy.", Ticker},
-    {340, "The mages of the Firefly Clan...", Ticker},
-    {500, "worked together to lift the blanket...", Ticker},
-    {660, "overtop the entire atomie land.", Ticker},
-    {820, "Ivette returned home, ...", Ticker},
-    {980, "to the Ladybug Clan's village.", Ticker},
-    {1140, "Anisse is training with her daggers...", Ticker},
-    {1300, "at the Snow Fortress.", Ticker},
-    {1460, "Othero left the clan village...", Ticker},
-    {1620, "to seek adventure elsewhere.", Ticker},
-    {1780, "After this brambleward, all the atomies are safe.", Centre},
-    {1940, "The End", Centre},
-    {2100, "Programming, Graphics, Sound:\n\nthe Brambleward team", Centre},
-    {2360,
-     "Many Special Thanks To:\n"
-     "* the SFML project (www.sfml-dev.org)\n"
-     "* Christian Robertson and Google (Roboto)\n"
-     "* the Debian project",
-     Centre},
+    {.frame = 20, .text = "The barrier scroll was activated,...", .mode = Ticker},
+    {.frame = 180, .text = "creating a massive blanket of energy.", .mode = Ticker},
+    {.frame = 340, .text = "The mages of the Firefly Clan...", .mode = Ticker},
+    {.frame = 500, .text = "worked together to lift the blanket...", .mode = Ticker},
+    {.frame = 660, .text = "overtop the entire atomie land.", .mode = Ticker},
+    {.frame = 820, .text = "Ivette returned home, ...", .mode = Ticker},
+    {.frame = 980, .text = "to the Ladybug Clan's village.", .mode = Ticker},
+    {.frame = 1140, .text = "Anisse is training with her daggers...", .mode = Ticker},
+    {.frame = 1300, .text = "at the Snow Fortress.", .mode = Ticker},
+    {.frame = 1460, .text = "Othero left the clan village...", .mode = Ticker},
+    {.frame = 1620, .text = "to seek adventure elsewhere.", .mode = Ticker},
+    {.frame = 1780, .text = "After this brambleward, all the atomies are safe.", .mode = Centre},
+    {.frame = 1940, .text = "The End", .mode = Centre},
+    {.frame = 2100,
+     .text = "Programming, Graphics, Sound:\n\nthe Brambleward team",
+     .mode = Centre},
+    {.frame = 2360,
+     .text = "Many Special Thanks To:\n"
+             "* the SFML project (www.sfml-dev.org)\n"
+             "* Christian Robertson and Google (Roboto)\n"
+             "* the Debian project",
+     .mode = Centre},
 };
-const int kEndingLineCount = sizeof(kEndingLines) / sizeof(kEndingLines[0]);
+const int kEndingLineCount = static_cast<int>(std::size(kEndingLines));
 const char* const kThanksForPlaying = "Thanks for Playing! <3";
 
 void endingStep(Game& game) {
@@ -47,17 +51,7 @@ void endingStep(Game& game) {
     }
     if (game.frameCounter > kEndingHoldFrom) {
         game.banner.Show(kThanksForPlaying, Centre);
-        if (game.frameCounter >= kEndingResetFrame) {
-            game.player.falling = false;
-            game.score = 0;
-            game.frameCounter = 0;
-            game.lives = 3;
-            game.areaNumber = 1;
-            game.boss.alive = false;
-            game.weaponLevel = 0;
-            game.banner.Show(" ", Centre);
-            game.gameState = Restart;
-        }
+        if (game.frameCounter >= kEndingResetFrame) resetGame(game, 1);
     }
 }
 

@@ -1,5 +1,7 @@
 // Area setup: gives the existing records the pictures and values of the Area named by
 // areaNumber. It creates nothing.
+#include <iterator>
+
 #include "areas/areas.h"
 #include "shell/sounds.h"
 
@@ -12,8 +14,14 @@ struct Hero {
     Pic picture;
     float x;
 };
-constexpr Hero kHeroes[4] = {
-    {Pic::Ivette, 134}, {Pic::Othero, 44}, {Pic::Undine, 44}, {Pic::Anisse, 74}};
+constexpr Hero kHeroes[] = {
+    {.picture = Pic::Ivette, .x = 134},
+    {.picture = Pic::Othero, .x = 44},
+    {.picture = Pic::Undine, .x = 44},
+    {.picture = Pic::Anisse, .x = 74},
+};
+constexpr int kHeroCount = static_cast<int>(std::size(kHeroes));
+static_assert(kHeroCount <= kEnemies);
 
 void loadPlayArea(Game& game, Media& media, const AreaInfo& area) {
     game.areaTitleText.string = area.title;
@@ -40,31 +48,31 @@ void loadPlayArea(Game& game, Media& media, const AreaInfo& area) {
     game.backgroundSize = mediaLoadPicture(media, area.background);
 }
 
-void loadClosingScene(Game& game, Media& media) {
-    game.areaTitleText.string = kClosingSceneTitle;
-    game.enemyCount = 4;
-    for (int j = 0; j < 4; ++j)
+void loadClosingScene(Game& game, Media& media, const AreaInfo& scene) {
+    game.areaTitleText.string = scene.title;
+    game.enemyCount = kHeroCount;
+    for (int j = 0; j < kHeroCount; ++j)
         game.enemies[j].LoadImage(media, kHeroes[j].picture);
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < kHeroCount; ++j) {
         const int y = game.random.next() % 180 + 32;
         game.enemies[j].SetPosition(kHeroes[j].x, static_cast<float>(y));
     }
-    musicSetBuffer(game, media, Sound::Whitefire);
-    game.backgroundImage = Pic::Back01;
-    game.backgroundSize = mediaLoadPicture(media, Pic::Back01);
+    musicSetBuffer(game, media, scene.music);
+    game.backgroundImage = scene.background;
+    game.backgroundSize = mediaLoadPicture(media, scene.background);
 }
 
 } // namespace
 
 void loadArea(Game& game, Media& media) {
-    const bool playArea = game.areaNumber >= 1 && game.areaNumber <= 5;
-    game.banner.darkText = playArea && areaInfo(game.areaNumber).darkText;
+    const AreaInfo& area = areaInfo(game.areaNumber);
+    game.banner.darkText = area.darkText;
     game.lastHitFrame = 0;
     game.lives = 3;
-    if (playArea) {
-        loadPlayArea(game, media, areaInfo(game.areaNumber));
+    if (isPlayArea(game.areaNumber)) {
+        loadPlayArea(game, media, area);
     } else {
-        loadClosingScene(game, media);
+        loadClosingScene(game, media, area);
     }
     game.strawberrySprite.show(game.strawberryImage, game.strawberrySize);
     for (int k = 0; k < kLifeIcons; ++k) {

@@ -87,9 +87,15 @@ struct Sprite {
     }
 };
 
-// A text drawable. `string` points at text that outlives the drawable (a literal, or a
-// buffer inside the game state). Character size is always 30.
+// Which of the game's texts a Text is. The media layer keeps what it prepares for a text
+// (the laid-out glyphs of its string) under this id, so a Game that is copied or moved draws
+// through the same prepared texts. Texts without one of their own share Other.
+enum class TextId : std::uint8_t { Other, Score, AreaTitle, Banner, Count };
+
+// A text drawable. `string` points at text that outlives the drawable (a literal, or the
+// characters of the score display for the draw that shows it). Character size is always 30.
 struct Text {
+    TextId id = TextId::Other;
     Font font = Font::None;
     const char* string = "";
     float x = 0;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kPics = static_cast<int>(Pic::Count);
 constexpr int kSoundBuffers = static_cast<int>(Sound::Count) - 1; // Sound::None has none
-constexpr int kTextSlots = 8;
+constexpr int kTextSlots = static_cast<int>(TextId::Count);
 constexpr int kWidthSlots = 16;
 constexpr const char* kFontFile = "Eurostib.TTF";
 // Every text is drawn at the text drawable's default character size of 30 (scaled, where a
@@ -37,20 +37,17 @@ sf::Color toSf(Color c) {
     return sf::Color(c.r, c.g, c.b, c.a);
 }
 
-// One text drawable of the game (the score, the Area title, the banner ...), remembered by
-// the address of the game's Text record.
+// One text drawable of the game (the score, the Area title, the banner), kept under the
+// text's id: its string is laid out again only when the text shows other characters.
 struct TextSlot {
-    const Text* owner = nullptr;
     sf::Text drawable;
     Font font = Font::None;
-    const char* shownPointer = nullptr;
-    std::string shownString; // what `drawable` holds, to notice a buffer that changed
+    std::string shownString; // what `drawable` holds
 };
 
-// A measured width, remembered by font and string.
+// A measured width, remembered by font and characters.
 struct WidthSlot {
     Font font = Font::None;
-    const char* pointer = nullptr;
     std::string string;
     float width = 0;
 };
@@ -154,18 +151,11 @@ void setUpEffect(sf::Sound& sound, const sf::SoundBuffer& buffer) {
     sound.setPosition(0.0f, 0.0f, 0.0f);
 }
 
+// Texts of an id outside the game's share the slot of TextId::Other, which only costs
+// string updates.
 TextSlot& slotFor(Media& media, const Text& text) {
-    for (auto& slot : media.texts) {
-        if (slot.owner == &text) return slot;
-        if (slot.owner == nullptr) {
-            slot.owner = &text;
-            return slot;
-        }
-    }
-    // More texts than slots: the last slot is shared, which only costs string updates.
-    TextSlot& last = media.texts.back();
-    last.owner = &text;
-    return last;
+    const auto i = static_cast<int>(text.id);
+    return media.texts[i < kTextSlots ? i : static_cast<int>(TextId::Other)];
 }
 
 // Holds back SFML's error stream while the window is created, then passes it on without
@@ -356,9 +346,8 @@ void mediaDrawText(Media& media, const Text& text) {
         slot.drawable.setFont(*font);
         slot.font = text.font;
     }
-    if (slot.shownPointer != text.string || slot.shownString != text.string) {
+    if (slot.shownString != text.string) {
         slot.drawable.setString(text.string);
-        slot.shownPointer = text.string;
         slot.shownString.assign(text.string);
     }
     slot.drawable.setPosition(text.x, text.y);
@@ -371,7 +360,7 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     const sf::Font* f = media.font(font);
     if (!f || !string) return 0;
     for (const auto& slot : media.widths) {
-        if (slot.font == font && slot.pointer == string && slot.string == string) {
+        if (slot.font == font && slot.string == string) {
             return slot.width;
         }
     }
@@ -381,7 +370,6 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     WidthSlot& slot = media.widths[media.nextWidthSlot];
     media.nextWidthSlot = (media.nextWidthSlot + 1) % kWidthSlots;
     slot.font = font;
-    slot.pointer = string;
     slot.string.assign(string);
     slot.width = media.measure.getLocalBounds().width;
     return slot.width;

@@ -12,7 +12,7 @@ namespace bw {
 enum BannerMode : int { Centre = 0, Descend = 1, Flash = 2, Ticker = 3 };
 
 struct Banner {
-    Text text{};
+    Text text{.id = TextId::Banner};
     int age = 0;
     std::uint8_t alpha = 0;
     bool visible = false;

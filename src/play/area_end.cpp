@@ -40,16 +40,7 @@ void updateGameOverFall(Game& game) {
     Actor& player = game.player;
     if (!player.falling) return;
     player.y = player.y + 2.5f;
-    if (player.y > 500) {
-        game.banner.Show(" ", Centre);
-        player.falling = false;
-        game.score = 0;
-        game.frameCounter = 0;
-        game.lives = 3;
-        game.boss.alive = false;
-        game.weaponLevel = 0;
-        game.gameState = Restart;
-    }
+    if (player.y > 500) resetGame(game, game.areaNumber); // the lost Area is played again
 }
 
 } // namespace bw

@@ -1,5 +1,6 @@
 // The boss: the Area's timetable towards it (no more enemies from frame 6000, silence
 // from 6280, entry at 6410), its crawl to the left and its fall.
+#include "areas/areas.h"
 #include "play/play.h"
 #include "shell/sounds.h"
 
@@ -16,7 +17,7 @@ void updateBoss(Game& game, Media& media) {
     if (game.frameCounter >= 6410 && !boss.alive) {
         musicPlay(game, media);
         boss.SetPosition(640, -20);
-        boss.hitPoints = game.areaNumber * 1000;
+        boss.hitPoints = areaInfo(game.areaNumber).bossHitPoints;
     }
     if (boss.hitPoints < 1) boss.falling = true;
     if (boss.alive) {

@@ -1,6 +1,7 @@
 // Who hits whom: enemy shots against the player character, player shots against the boss
 // and the enemies, with lives, the grace after a hit, and the score. Boxes have fixed
 // extents and touching edges count.
+#include "areas/areas.h"
 #include "play/play.h"
 #include "shell/sounds.h"
 
@@ -25,10 +26,11 @@ Box creatureBox(const Actor& actor) {
     return {x, y, x + 31, y + 31};
 }
 
-Box bossBox(const Actor& boss, int areaNumber) {
+// The boss's 256-pixel square, less the rows at its top that the Area lets shots through.
+Box bossBox(const Actor& boss, const AreaInfo& area) {
     const double x = boss.x;
     const double y = boss.y;
-    return {x, areaNumber == 3 ? y + 123 : y, x + 256, y + 256};
+    return {x, y + area.bossBoxTop, x + 256, y + 256};
 }
 
 bool overlaps(const Box& shot, const Box& target) {
@@ -38,18 +40,18 @@ bool overlaps(const Box& shot, const Box& target) {
 
 void testPlayerShot(Game& game, Projectile& shot) {
     const Box box = shotBox(shot);
+    const AreaInfo& area = areaInfo(game.areaNumber);
     Actor& boss = game.boss;
-    if (boss.alive && overlaps(box, bossBox(boss, game.areaNumber))) {
+    if (boss.alive && overlaps(box, bossBox(boss, area))) {
         game.score = game.score + 100;
         boss.hitPoints = boss.hitPoints - 10;
         shot.live = false;
         if (boss.x < 400) boss.x = boss.x + 4.8f;
     }
-    const int damage = (11 - game.areaNumber) * 100;
     for (int j = 0; j < game.enemyCount; ++j) {
         Actor& enemy = game.enemies[j];
         if (enemy.alive && overlaps(box, creatureBox(enemy))) {
-            enemy.hitPoints = enemy.hitPoints - damage;
+            enemy.hitPoints = enemy.hitPoints - area.enemyDamage;
             game.score = game.score + 500;
             shot.live = false;
         }

@@ -36,19 +36,20 @@ struct ShotPattern {
     float vy;
 };
 
-// One weapon level: its launch delay (and the delay in Area 4), its index step and the
+// One weapon level: the name announced when a pickup reaches it, its launch delay (and the
+// quicker one of the Areas that fire quickly, AreaInfo::quickFire), its index step and the
 // shots of a launch. Levels 2 and 3 have three patterns, chosen by slot index mod 3.
 struct WeaponLevel {
-    int delay;
-    int area4Delay;
+    const char* name;
+    int fireDelay;
+    int quickFireDelay;
     int indexStep;
     int patternCount; // 1, or 3 for the levels that turn with the slot index
     int shotsPerPattern;
     const ShotPattern* shots; // patternCount * shotsPerPattern rows
 };
 
+// Levels 0 to 9 (a level outside them: the nearest).
 const WeaponLevel& weaponLevelInfo(int level);
-// The weapon names announced at a strawberry pickup, by new level (index 0 unused).
-extern const char* const kWeaponNames[10];
 
 } // namespace bw

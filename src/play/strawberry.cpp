@@ -33,7 +33,7 @@ void updateStrawberry(Game& game, Media& media) {
             game.strawberryPresent = false;
             game.weaponLevel = game.weaponLevel + 1;
             if (game.weaponLevel > 9) game.weaponLevel = 9;
-            game.banner.Show(kWeaponNames[game.weaponLevel], Flash);
+            game.banner.Show(weaponLevelInfo(game.weaponLevel).name, Flash);
         }
     } else if (game.frameCounter % 2100 == 0) {
         game.strawberryPresent = true;

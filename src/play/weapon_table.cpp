@@ -5,57 +5,140 @@ namespace bw {
 
 namespace {
 
-constexpr ShotPattern kLevel0[] = {{0, 11, 4.5f, 0.0f}};
+constexpr ShotPattern kLevel0[] = {
+    {.stream = 0, .dy = 11, .vx = 4.5f, .vy = 0.0f},
+};
 constexpr ShotPattern kLevel1[] = {
-    {0, 11, 4.92f, -0.87f}, {1, 11, 5.0f, 0.0f}, {2, 11, 4.92f, 0.87f}};
+    {.stream = 0, .dy = 11, .vx = 4.92f, .vy = -0.87f},
+    {.stream = 1, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 2, .dy = 11, .vx = 4.92f, .vy = 0.87f},
+};
 // Turns from upward through straight ahead to downward, by slot index mod 3.
 constexpr ShotPattern kLevel2[] = {
-    {0, 11, 4.7f, -1.71f},  {1, 11, 4.92f, -0.87f}, {2, 11, 5.0f, 0.0f},
-    {0, 11, 4.92f, -0.87f}, {1, 11, 5.0f, 0.0f},    {2, 11, 4.92f, 0.87f},
-    {0, 11, 5.0f, 0.0f},    {1, 11, 4.92f, 0.87f},  {2, 11, 4.7f, 1.71f}};
+    {.stream = 0, .dy = 11, .vx = 4.7f, .vy = -1.71f},
+    {.stream = 1, .dy = 11, .vx = 4.92f, .vy = -0.87f},
+    {.stream = 2, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 0, .dy = 11, .vx = 4.92f, .vy = -0.87f},
+    {.stream = 1, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 2, .dy = 11, .vx = 4.92f, .vy = 0.87f},
+    {.stream = 0, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 1, .dy = 11, .vx = 4.92f, .vy = 0.87f},
+    {.stream = 2, .dy = 11, .vx = 4.7f, .vy = 1.71f},
+};
 // Top, middle and bottom of the player in turn, by slot index mod 3.
-constexpr ShotPattern kLevel3[] = {{0, 1, 8.0f, 1.0f}, {0, 11, 8.0f, 0.0f}, {0, 21, 8.0f, -1.0f}};
+constexpr ShotPattern kLevel3[] = {
+    {.stream = 0, .dy = 1, .vx = 8.0f, .vy = 1.0f},
+    {.stream = 0, .dy = 11, .vx = 8.0f, .vy = 0.0f},
+    {.stream = 0, .dy = 21, .vx = 8.0f, .vy = -1.0f},
+};
 constexpr ShotPattern kLevel4[] = {
-    {0, 1, 7.0f, 0.0f}, {1, 1, 7.1f, 0.0f}, {2, 21, 7.0f, 0.0f}, {3, 21, 7.1f, 0.0f}};
+    {.stream = 0, .dy = 1, .vx = 7.0f, .vy = 0.0f},
+    {.stream = 1, .dy = 1, .vx = 7.1f, .vy = 0.0f},
+    {.stream = 2, .dy = 21, .vx = 7.0f, .vy = 0.0f},
+    {.stream = 3, .dy = 21, .vx = 7.1f, .vy = 0.0f},
+};
 constexpr ShotPattern kLevel5[] = {
-    {0, -9, 10.0f, -0.25f}, {1, 11, 10.0f, 0.0f}, {2, 31, 10.0f, 0.25f}};
-constexpr ShotPattern kLevel6[] = {{0, 11, 5.1f, -0.1f},
-                                   {1, 11, 5.05f, -0.05f},
-                                   {2, 11, 5.0f, 0.0f},
-                                   {3, 11, 4.95f, 0.05f},
-                                   {4, 11, 4.9f, 0.1f}};
-constexpr ShotPattern kLevel7And8[] = {{0, 11, 5.1f, -0.05f},
-                                       {1, 11, 5.05f, 0.05f},
-                                       {2, 11, 5.0f, 0.0f},
-                                       {3, 11, 4.95f, -0.05f},
-                                       {4, 11, 4.9f, 0.05f}};
-constexpr ShotPattern kLevel9[] = {{0, 9, 1.0f, 0.75f},
-                                   {1, 10, 1.37f, 0.5f},
-                                   {2, 11, 1.5f, 0.0f},
-                                   {3, 12, 1.37f, -0.5f},
-                                   {4, 13, 1.0f, -0.75f}};
+    {.stream = 0, .dy = -9, .vx = 10.0f, .vy = -0.25f},
+    {.stream = 1, .dy = 11, .vx = 10.0f, .vy = 0.0f},
+    {.stream = 2, .dy = 31, .vx = 10.0f, .vy = 0.25f},
+};
+constexpr ShotPattern kLevel6[] = {
+    {.stream = 0, .dy = 11, .vx = 5.1f, .vy = -0.1f},
+    {.stream = 1, .dy = 11, .vx = 5.05f, .vy = -0.05f},
+    {.stream = 2, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 3, .dy = 11, .vx = 4.95f, .vy = 0.05f},
+    {.stream = 4, .dy = 11, .vx = 4.9f, .vy = 0.1f},
+};
+constexpr ShotPattern kLevel7And8[] = {
+    {.stream = 0, .dy = 11, .vx = 5.1f, .vy = -0.05f},
+    {.stream = 1, .dy = 11, .vx = 5.05f, .vy = 0.05f},
+    {.stream = 2, .dy = 11, .vx = 5.0f, .vy = 0.0f},
+    {.stream = 3, .dy = 11, .vx = 4.95f, .vy = -0.05f},
+    {.stream = 4, .dy = 11, .vx = 4.9f, .vy = 0.05f},
+};
+constexpr ShotPattern kLevel9[] = {
+    {.stream = 0, .dy = 9, .vx = 1.0f, .vy = 0.75f},
+    {.stream = 1, .dy = 10, .vx = 1.37f, .vy = 0.5f},
+    {.stream = 2, .dy = 11, .vx = 1.5f, .vy = 0.0f},
+    {.stream = 3, .dy = 12, .vx = 1.37f, .vy = -0.5f},
+    {.stream = 4, .dy = 13, .vx = 1.0f, .vy = -0.75f},
+};
 
+// Level 0 has no name: it is never reached by a pickup.
 constexpr WeaponLevel kLevels[10] = {
-    {14, 5, 1, 1, 1, kLevel0}, {13, 5, 1, 1, 3, kLevel1},    {10, 4, 1, 3, 3, kLevel2},
-    {2, 2, 1, 3, 1, kLevel3},  {8, 8, 2, 1, 4, kLevel4},     {6, 6, 2, 1, 3, kLevel5},
-    {8, 8, 2, 1, 5, kLevel6},  {4, 4, 2, 1, 5, kLevel7And8}, {2, 2, 2, 1, 5, kLevel7And8},
-    {4, 4, 2, 1, 5, kLevel9},
+    {.name = "",
+     .fireDelay = 14,
+     .quickFireDelay = 5,
+     .indexStep = 1,
+     .patternCount = 1,
+     .shotsPerPattern = 1,
+     .shots = kLevel0},
+    {.name = "TRIPLE-SHOT!!",
+     .fireDelay = 13,
+     .quickFireDelay = 5,
+     .indexStep = 1,
+     .patternCount = 1,
+     .shotsPerPattern = 3,
+     .shots = kLevel1},
+    {.name = "ARROW-SPRAY!!",
+     .fireDelay = 10,
+     .quickFireDelay = 4,
+     .indexStep = 1,
+     .patternCount = 3,
+     .shotsPerPattern = 3,
+     .shots = kLevel2},
+    {.name = "DAGGER DANCE!!!",
+     .fireDelay = 2,
+     .quickFireDelay = 2,
+     .indexStep = 1,
+     .patternCount = 3,
+     .shotsPerPattern = 1,
+     .shots = kLevel3},
+    {.name = "DOUBLE-DARE!!!",
+     .fireDelay = 8,
+     .quickFireDelay = 8,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 4,
+     .shots = kLevel4},
+    {.name = "TRIPLE-THREAT!!!",
+     .fireDelay = 6,
+     .quickFireDelay = 6,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 3,
+     .shots = kLevel5},
+    {.name = "WAVE-SPREAD!!!",
+     .fireDelay = 8,
+     .quickFireDelay = 8,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 5,
+     .shots = kLevel6},
+    {.name = "WAVE-SPREAD DELTA!!!",
+     .fireDelay = 4,
+     .quickFireDelay = 4,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 5,
+     .shots = kLevel7And8},
+    {.name = "DEADLY WAVE!!!",
+     .fireDelay = 2,
+     .quickFireDelay = 2,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 5,
+     .shots = kLevel7And8},
+    {.name = "BUBBLE-WEB!!!",
+     .fireDelay = 4,
+     .quickFireDelay = 4,
+     .indexStep = 2,
+     .patternCount = 1,
+     .shotsPerPattern = 5,
+     .shots = kLevel9},
 };
 
 } // namespace
-
-const char* const kWeaponNames[10] = {
-    "",
-    "TRIPLE-SHOT!!",
-    "ARROW-SPRAY!!",
-    "DAGGER DANCE!!!",
-    "DOUBLE-DARE!!!",
-    "TRIPLE-THREAT!!!",
-    "WAVE-SPREAD!!!",
-    "WAVE-SPREAD DELTA!!!",
-    "DEADLY WAVE!!!",
-    "BUBBLE-WEB!!!",
-};
 
 const WeaponLevel& weaponLevelInfo(int level) {
     if (level < 0) level = 0;

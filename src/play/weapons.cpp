@@ -1,4 +1,5 @@
 // The fire key: while X is held, a launch is tried at the weapon level's rhythm.
+#include "areas/areas.h"
 #include "play/play.h"
 #include "shell/sounds.h"
 
@@ -27,7 +28,7 @@ void fireWeapon(Game& game, Media& media) {
         shot.vy = rows[i].vy;
         shot.live = true;
     }
-    game.fireDelay = game.areaNumber == 4 ? level.area4Delay : level.delay;
+    game.fireDelay = areaInfo(game.areaNumber).quickFire ? level.quickFireDelay : level.fireDelay;
     game.shotIndex = (game.shotIndex + level.indexStep) % kSlots;
 }
 

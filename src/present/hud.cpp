@@ -18,31 +18,29 @@ struct Milestone {
 };
 
 constexpr Milestone kMilestones[] = {
-    {20000, "20K!"},
-    {50000, "50K!"},
-    {100000, "100K!!"},
-    {150000, "150K!!"},
-    {200000, "200K!!"},
-    {250000, "250K!!"},
-    {500000, "500K!! AWESOME!"},
-    {750000, "750K!! AWESOME!"},
-    {1000000, "1 MILLION!!! RIGHTEOUS!"},
-    {1100000, "1100K!! OUTRAGEOUS!"},
-    {1150000, "1150K!! OUTRAGEOUS!"},
-    {1200000, "1200K!! OUTRAGEOUS!"},
-    {1250000, "1.25M!! OUTRAGEOUS!"},
-    {1500000, "1.5M!! OUTRAGEOUS!"},
-    {1750000, "1.75M!! OUTRAGEOUS!"},
-    {2000000, "TWO MILLION!!! RIGHTEOUS!"},
+    {.threshold = 20000, .text = "20K!"},
+    {.threshold = 50000, .text = "50K!"},
+    {.threshold = 100000, .text = "100K!!"},
+    {.threshold = 150000, .text = "150K!!"},
+    {.threshold = 200000, .text = "200K!!"},
+    {.threshold = 250000, .text = "250K!!"},
+    {.threshold = 500000, .text = "500K!! AWESOME!"},
+    {.threshold = 750000, .text = "750K!! AWESOME!"},
+    {.threshold = 1000000, .text = "1 MILLION!!! RIGHTEOUS!"},
+    {.threshold = 1100000, .text = "1100K!! OUTRAGEOUS!"},
+    {.threshold = 1150000, .text = "1150K!! OUTRAGEOUS!"},
+    {.threshold = 1200000, .text = "1200K!! OUTRAGEOUS!"},
+    {.threshold = 1250000, .text = "1.25M!! OUTRAGEOUS!"},
+    {.threshold = 1500000, .text = "1.5M!! OUTRAGEOUS!"},
+    {.threshold = 1750000, .text = "1.75M!! OUTRAGEOUS!"},
+    {.threshold = 2000000, .text = "TWO MILLION!!! RIGHTEOUS!"},
 };
 
 } // namespace
 
 void formatScore(Game& game) {
-    game.scoreText.string = game.scoreString;
     if (game.scoreStringFormatted && game.scoreStringScore == game.score) return;
-    // The buffer holds any int in full ("Score: -2147483648" is 18 characters).
-    std::snprintf(game.scoreString, sizeof game.scoreString, "Score: %i", game.score);
+    std::snprintf(game.scoreText.string, sizeof game.scoreText.string, "Score: %i", game.score);
     game.scoreStringFormatted = true;
     game.scoreStringScore = game.score;
     game.scoreWidthMeasured = false;
@@ -74,7 +72,7 @@ void drawHudTexts(Game& game, Media& media) {
     game.scoreText.x = std::min(400.0f, kScoreRightEdge - game.scoreWidth);
     game.scoreText.y = 6;
     mediaDrawText(media, game.areaTitleText);
-    mediaDrawText(media, game.scoreText);
+    mediaDrawText(media, game.scoreText.drawable());
 }
 
 void drawLifeIcons(Game& game, Media& media) {

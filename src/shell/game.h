@@ -28,6 +28,23 @@ struct Music {
     bool playing = false;
 };
 
+// The score display. It holds its own characters, so that a copied Game shows its own score
+// and nothing in a Game points back into it.
+struct ScoreText {
+    Font font = Font::None;
+    Color color{};
+    float x = 0;
+    float y = 0;
+    // Holds any int in full ("Score: -2147483648" is 18 characters).
+    char string[32] = "Score :";
+
+    // The text to draw, pointing at this record's characters; made afresh for each draw.
+    Text drawable() const {
+        return {
+            .id = TextId::Score, .font = font, .string = string, .x = x, .y = y, .color = color};
+    }
+};
+
 struct Game {
     Random random{};
 
@@ -69,15 +86,14 @@ struct Game {
     Sprite titleSprite{};
 
     // Texts.
-    Text scoreText{};
-    char scoreString[32] = "Score :";
+    ScoreText scoreText{};
     // The score the string was last written for, and the laid-out width of that string:
     // both are worked out again only when the score changes.
     bool scoreStringFormatted = false;
     int scoreStringScore = 0;
     bool scoreWidthMeasured = false;
     float scoreWidth = 0;
-    Text areaTitleText{};
+    Text areaTitleText{.id = TextId::AreaTitle};
     Banner banner{};
 
     Music music{};
@@ -97,6 +113,10 @@ struct Game {
 // Start-up: creates the window (the media layer has opened it) and gives every object
 // and variable its first value.
 void startUp(Game& game, Media& media);
+// The reset after a lost game and at the end of the closing scene: score, lives and weapon
+// level as at start-up, the boss gone, the message cleared, and back through Restart to the
+// title screen with Area `areaNumber` next (the lost Area again, or the first).
+void resetGame(Game& game, int areaNumber);
 // Shutdown: stops the music.
 void shutDown(Game& game, Media& media);
 // One pass of the main loop, up to (not including) presenting the picture.

@@ -15,7 +15,7 @@ bool isActedOn(const Event& event) {
 void chooseStateAfterLoad(Game& game) {
     game.gameState = game.gameState == Restart ? Title : Story;
     game.frameCounter = 0;
-    if (game.areaNumber > 5) game.gameState = Ending;
+    if (game.areaNumber > kAreaCount) game.gameState = Ending;
 }
 
 void runFrame(Game& game, Media& media, const FrameInput& input) {

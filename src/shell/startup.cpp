@@ -1,5 +1,6 @@
 // Start-up creates every object the game will use and gives every variable its first
-// value; nothing is created later. Shutdown stops the music; the records go with the game.
+// value; nothing is created later. The reset puts a game back to the title screen. Shutdown
+// stops the music; the records go with the game.
 #include "objects/actor.h"
 #include "shell/game.h"
 #include "shell/sounds.h"
@@ -18,9 +19,8 @@ void startUp(Game& game, Media& media) {
     game.previousState = Restart;
     game.titleSprite.show(Pic::Title, mediaLoadPicture(media, Pic::Title));
     game.titleSprite.setPosition(0, 0);
-    game.scoreText.font = Font::Game;
+    game.scoreText.font = Font::Game; // its string starts as "Score :"
     game.scoreText.color = Color{200, 240, 0, 255};
-    game.scoreText.string = game.scoreString;
     game.scoreText.x = 400;
     game.scoreText.y = 6;
     game.scrollOffset = 0;
@@ -37,6 +37,18 @@ void startUp(Game& game, Media& media) {
     game.fireDelay = 16;
     game.fireTimer = 0;
     game.enemyCount = 0;
+}
+
+void resetGame(Game& game, int areaNumber) {
+    game.banner.Show(" ", Centre);
+    game.player.falling = false;
+    game.score = 0;
+    game.frameCounter = 0;
+    game.lives = 3;
+    game.areaNumber = areaNumber;
+    game.boss.alive = false;
+    game.weaponLevel = 0;
+    game.gameState = Restart;
 }
 
 void shutDown(Game& game, Media& media) {

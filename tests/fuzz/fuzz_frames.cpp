@@ -44,7 +44,6 @@ struct Library {
     // The working game, set to starting point `index`.
     Game& start(std::size_t index) {
         *game = *starts[index % starts.size()];
-        game->scoreText.string = game->scoreString; // the copy shows its own score
         return *game;
     }
 };

@@ -84,7 +84,8 @@ inline std::string brokenInvariant(const Game& g) {
             return what;
         }
     }
-    const Text* texts[] = {&g.scoreText, &g.areaTitleText, &g.banner.text};
+    const Text score = g.scoreText.drawable();
+    const Text* texts[] = {&score, &g.areaTitleText, &g.banner.text};
     for (int i = 0; i < 3; ++i) {
         if (finite("text", i, texts[i]->x) || finite("text", i, texts[i]->y) ||
             finite("text scale", i, texts[i]->scale)) {

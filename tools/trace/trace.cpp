@@ -274,6 +274,11 @@ int writeFailed(std::ostream& err, int error) {
 
 } // namespace
 
+void writeTraceLine(std::string& line, long long frame, const Game& game, const Media& media,
+                    bool draws) {
+    writeLine(line, frame, game, media, draws, game.random.draws);
+}
+
 int runTrace(const TraceOptions& options, std::istream& script, std::ostream& out,
              std::ostream& err) {
     auto media = std::make_unique<Media>(options.dataDir);

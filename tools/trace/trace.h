@@ -7,11 +7,20 @@
 
 namespace bw {
 
+struct Game;
+struct Media;
+
 struct TraceOptions {
     long long frames = -1; // -1: until the window closes or the script ends
     bool draws = false;
     std::string dataDir;
 };
+
+// Writes into `line` the trace line of frame `frame` (0: the state after start-up) of a game
+// on the headless media layer: the game's state, the frame's sound cues and random draws,
+// and with `draws` what the frame drew. Ends with a newline.
+void writeTraceLine(std::string& line, long long frame, const Game& game, const Media& media,
+                    bool draws);
 
 // Runs a whole trace. Returns the exit status: 0; 2 after a one-line message on `err` for a
 // script line that does not parse; 1 when the trace cannot be written (after a one-line
