@@ -6,9 +6,11 @@
 // them:
 //   BRAMBLEWARD_PACING_LOG=<file>  writes, for every frame, the time its present returned,
 //                                  the time its wait for the deadline ended (steady clock,
-//                                  ns) and the process's CPU time then (ns), one frame a
-//                                  line; with SFML's limiter the wait lies inside the present
-//                                  and the first two are the same (shell/frame_clock.h);
+//                                  ns), the process's CPU time then (ns) and 1 when the frame
+//                                  was shown, 0 when the window was hidden and it was neither
+//                                  drawn nor shown, one frame a line; with SFML's limiter the
+//                                  wait lies inside the present and the first two are the
+//                                  same (shell/frame_clock.h);
 //   BRAMBLEWARD_LIMITER=sfml       paces with SFML's own frame-rate limit instead of ours;
 //   BRAMBLEWARD_QUIT_AFTER=<n>     closes the game after n frames, as Escape would.
 #include <cstdio>
@@ -75,12 +77,14 @@ int main(int argc, char** argv) {
         input.event = bw::takeFrameEvent(poll);
         input.held = bw::mediaHeldKeys(*media);
         bw::runFrame(*game, *media, input);
+        bw::mediaHoldScreenSaver(*media, bw::screenSaverWaits(*game));
         bw::mediaPresent(*media);
         const bw::ClockNs presentedNs = pacingLog.enabled() ? bw::monotonicNs() : 0;
         if (quitAfter > 0 && ++frames >= quitAfter) game->windowOpen = false;
         if (!libraryLimiter) limiter.waitForDeadline();
         if (pacingLog.enabled()) {
-            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : bw::monotonicNs());
+            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : bw::monotonicNs(),
+                            bw::mediaWindowSeen(*media));
         }
     }
 
