@@ -6,8 +6,9 @@
 #     X and Right held then (XTEST, so they go to the focused window) fire nothing and leave
 #     Ivette at her start;
 #   - the focus given back, a hot-key program (brambleward-desktop grab-key) takes a press of
-#     the volume key, grabbing the keyboard for that moment: nothing pauses, and the same held
-#     keys fire and bring her to the right edge;
+#     the volume key, and the window is dragged by its title bar, each grabbing the keyboard
+#     for that moment: nothing pauses, and the same held keys fire and bring her to the right
+#     edge;
 #   - minimised during play and restored, it shows "PAUSED" over a still field, Ivette where
 #     she was; P resumes;
 #   - rolled up by the window manager (shaded: it keeps the focus), Left held does nothing,
@@ -86,6 +87,20 @@ said=
 read -r -t 10 -u "${GRAB[0]}" said || true
 [[ "$said" == pressed ]] || e2e_fail "the hot-key program did not take the key press: $said"
 focused || e2e_fail "the game's window lost the focus to the hot-key program"
+# Openbox grabs the keyboard too while the window is dragged by its title bar.
+window_at() {
+    xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        END { print x, y }'
+}
+read -r left top < <(window_at)
+title_bar=$(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS | awk -F', *' '{ print $3 }')
+xdotool mousemove $((left + 100)) $((top - title_bar / 2)) mousedown 1 \
+    mousemove $((left + 120)) $((top - title_bar / 2 + 10)) \
+    mousemove $((left + 140)) $((top - title_bar / 2 + 20)) mouseup 1 ||
+    e2e_fail "could not drag the window by its title bar"
+moved_away() { [[ "$(window_at)" != "$left $top" ]]; }
+e2e_wait_until 10 "Openbox did not move the window dragged by its title bar" moved_away
+focused || e2e_fail "the game's window lost the focus when it was dragged"
 firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held (after another program took a key)" shots_out)
 moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
 release_keys
