@@ -94,12 +94,19 @@ window_at() {
 }
 read -r left top < <(window_at)
 title_bar=$(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS | awk -F', *' '{ print $3 }')
-xdotool mousemove $((left + 100)) $((top - title_bar / 2)) mousedown 1 \
-    mousemove $((left + 120)) $((top - title_bar / 2 + 10)) \
-    mousemove $((left + 140)) $((top - title_bar / 2 + 20)) mouseup 1 ||
-    e2e_fail "could not drag the window by its title bar"
 moved_away() { [[ "$(window_at)" != "$left $top" ]]; }
-e2e_wait_until 10 "Openbox did not move the window dragged by its title bar" moved_away
+# Openbox starts a move on the first motion past its threshold and follows the later ones:
+# the pointer goes on, a step at a time, until the window has moved.
+xdotool mousemove $((left + 100)) $((top - title_bar / 2)) mousedown 1 ||
+    e2e_fail "could not press the mouse button on the title bar"
+for step in $(seq 50); do
+    xdotool mousemove $((left + 100 + 4 * step)) $((top - title_bar / 2 + 2 * step)) ||
+        e2e_fail "could not move the pointer"
+    moved_away && break
+    sleep 0.1
+done
+xdotool mouseup 1 || e2e_fail "could not release the mouse button"
+moved_away || e2e_fail "Openbox did not move the window dragged by its title bar"
 focused || e2e_fail "the game's window lost the focus when it was dragged"
 firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held (after another program took a key)" shots_out)
 moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
