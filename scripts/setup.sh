@@ -7,7 +7,7 @@
 BW_PLAYER_PACKAGES=(
     # building the game and its data pack
     build-essential cmake pkg-config
-    libsfml-dev libopenal-dev libx11-dev libgl-dev
+    libsfml-dev libopenal-dev libx11-dev libxss-dev libgl-dev
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
 BW_TEST_PACKAGES=(
@@ -16,6 +16,7 @@ BW_TEST_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+    x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
     openbox    # a real window manager for the window test (x11-utils brings xmessage)
     i3-wm      # a tiling window manager, for the window-size test

@@ -5,7 +5,6 @@
 // per picture file (loaded the first time it is asked for, never again), one sprite that
 // every draw reuses, one text drawable per text of the game (its string is only replaced
 // when the game's string changes), the two fonts, six sound buffers and three sounds.
-#include <AL/alc.h>
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -16,8 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "media/audio_probe.h"
 #include "media/png_header.h"
 #include "media/sfml_media.h"
+#include "media/x_desktop.h"
 #include "media/x_display.h"
 
 namespace bw {
@@ -60,15 +61,6 @@ struct Audio {
     sf::Sound music;
 };
 
-// Without an audio device every OpenAL call of every sound would report an error; the game
-// says so once and plays silently instead.
-bool audioDeviceAvailable() {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return false;
-    alcCloseDevice(device);
-    return true;
-}
-
 } // namespace
 
 // Members are declared in the order of creation at start-up, so that they are released in
@@ -101,9 +93,18 @@ struct Media {
 
     std::optional<Audio> audio;
 
-    // Whether the window has the keyboard focus: the held keys count only while it has.
-    // Known at start-up, then followed through the window's focus events as they are taken.
+    // Whether the window has the keyboard focus and can be seen: the held keys count only
+    // while it has and can. Known at start-up, then followed through the window's focus
+    // events and the watch's news of it being hidden and shown, as they are taken.
     bool focused = false;
+    // The window's place on the desktop, and whether nobody can see it (minimised, rolled
+    // up): then nothing is drawn or shown, and the frames go on at their pace unseen.
+    XWindowWatch desktop;
+    bool hidden = false;
+    // SFML's frame-rate limit when it paces the game (0: off), and the clock that keeps
+    // that pace while no frame is shown (SFML waits inside the present it is not given).
+    unsigned frameLimit = 0;
+    sf::Clock restClock;
 
     const sf::Font* font(Font f) const {
         switch (f) {
@@ -194,6 +195,7 @@ void MediaDeleter::operator()(Media* media) const {
 }
 
 MediaPtr openSfmlMedia(std::string& error) {
+    endOnLostDisplay();
     XDisplayCheck display;
     if (!display.open(error)) return MediaPtr{};
 
@@ -232,7 +234,9 @@ MediaPtr openSfmlMedia(std::string& error) {
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.
 
-    m.focused = keyboardReachesWindow(m.window.getSystemHandle());
+    m.desktop.open(m.window.getSystemHandle());
+    m.hidden = m.desktop.hidden();
+    m.focused = !m.hidden && m.desktop.keyboardReaches();
 
     for (auto& slot : m.texts)
         slot.shownString.reserve(64);
@@ -315,12 +319,14 @@ void flushBatch(Media& media) {
 } // namespace
 
 void mediaClear(Media& media, Color color) {
+    if (media.hidden) return;
     flushBatch(media);
     media.window.clear(toSf(color));
 }
 
 void mediaDrawSprite(Media& media, const Sprite& sprite) {
     const auto i = static_cast<int>(sprite.pic);
+    if (media.hidden) return;
     if (sprite.pic == Pic::None || i >= kPics || sprite.rectW <= 0 || sprite.rectH <= 0) return;
     if (i != media.batchPic) {
         flushBatch(media);
@@ -338,6 +344,7 @@ void mediaDrawSprite(Media& media, const Sprite& sprite) {
 }
 
 void mediaDrawText(Media& media, const Text& text) {
+    if (media.hidden) return;
     flushBatch(media);
     const sf::Font* font = media.font(text.font);
     if (!font || !text.string) return;
@@ -409,7 +416,43 @@ void mediaSound(Media& media, SoundOp op, int arg) {
     }
 }
 
+namespace {
+
+// Takes the watch's news of the window being hidden or shown again. Hidden (minimised, or
+// rolled up by a window manager that leaves it the focus), it counts as a loss of the focus:
+// true, with that event, when the keys reached the game until then.
+bool noticeHiding(Media& media, Event& event) {
+    media.desktop.update();
+    const bool hidden = media.desktop.hidden();
+    if (hidden == media.hidden) return false;
+    media.hidden = hidden;
+    if (!hidden) {
+        // Shown again: the keys count again if the focus is still (or already) the window's.
+        media.focused = media.desktop.keyboardReaches();
+        return false;
+    }
+    if (!media.focused) return false;
+    media.focused = false;
+    event = Event{};
+    event.kind = EventKind::FocusLost;
+    return true;
+}
+
+// SFML reports a loss of the focus for every focus-out X sends, also when another program
+// grabs the keyboard for a moment (a hot-key daemon taking a volume key, the window manager
+// moving the window or running its own shortcut), though the focus has not moved. Only a
+// real loss counts: X is asked where the focus is now. Losing what it had already lost
+// changes nothing.
+EventKind focusLeaving(Media& media) {
+    if (!media.focused || media.desktop.keyboardReaches()) return EventKind::Other;
+    media.focused = false;
+    return EventKind::FocusLost;
+}
+
+} // namespace
+
 bool mediaPollEvent(Media& media, Event& event) {
+    if (noticeHiding(media, event)) return true;
     sf::Event e;
     if (!media.window.pollEvent(e)) return false;
     event = Event{};
@@ -417,12 +460,11 @@ bool mediaPollEvent(Media& media, Event& event) {
     case sf::Event::Closed:
         event.kind = EventKind::Close;
         break;
-    case sf::Event::LostFocus: // also when the window is minimised
-        media.focused = false;
-        event.kind = EventKind::FocusLost;
+    case sf::Event::LostFocus:
+        event.kind = focusLeaving(media);
         break;
     case sf::Event::GainedFocus:
-        media.focused = true;
+        media.focused = !media.hidden;
         event.kind = EventKind::Other;
         break;
     case sf::Event::KeyPressed:
@@ -477,12 +519,38 @@ HeldKeys mediaHeldKeys(Media& media) {
     return held;
 }
 
+namespace {
+
+// A frame nobody can see is not shown (and was not drawn); where SFML paces the game, its
+// wait happens here instead of inside the present.
+void restUnseen(Media& media) {
+    if (media.frameLimit == 0) return;
+    sf::sleep(sf::seconds(1.0f / static_cast<float>(media.frameLimit)) -
+              media.restClock.getElapsedTime());
+    media.restClock.restart();
+}
+
+} // namespace
+
 void mediaPresent(Media& media) {
+    if (media.hidden) {
+        restUnseen(media);
+        return;
+    }
     flushBatch(media);
     media.window.display();
 }
 
+bool mediaWindowSeen(Media& media) {
+    return !media.hidden;
+}
+
+void mediaHoldScreenSaver(Media& media, bool hold) {
+    media.desktop.holdScreenSaver(hold && !media.hidden);
+}
+
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
+    media.frameLimit = framesPerSecond;
     media.window.setFramerateLimit(framesPerSecond);
 }
 

@@ -25,12 +25,21 @@ using MediaPtr = std::unique_ptr<Media, MediaDeleter>;
 MediaPtr openSfmlMedia(std::string& error);
 
 // Takes the next window event from the queue, mapped to the game's events; false when the
-// queue is empty.
+// queue is empty. The loss of the focus is reported only when the focus has really gone
+// (not while another program grabs the keyboard for a moment), or when the window is hidden
+// (minimised, or rolled up by the window manager) while it had the focus.
 bool mediaPollEvent(Media& media, Event& event);
-// The keys held down right now: X and the four arrows.
+// The keys held down right now: X and the four arrows (none without the focus).
 HeldKeys mediaHeldKeys(Media& media);
-// Shows the frame drawn since the last present.
+// Shows the frame drawn since the last present. While nobody can see the window, nothing is
+// drawn or shown (the frame's drawing calls return at once), and the frames keep their pace.
 void mediaPresent(Media& media);
+// Whether the window can be seen, and frames are drawn and shown: false while it is hidden.
+// It changes only as events are taken.
+bool mediaWindowSeen(Media& media);
+// Holds the desktop's screen saver off while `hold` is true and the window can be seen;
+// otherwise lets it run. Called every frame; only a change reaches the X server.
+void mediaHoldScreenSaver(Media& media, bool hold);
 // Switches SFML's own frame-rate limit on (60) or off (0). The game keeps its pace with its
 // own limiter; this is for measuring the two against each other.
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond);

@@ -128,32 +128,4 @@ XCreationGuard::~XCreationGuard() {
     XSetErrorHandler(previousErrorHandler);
 }
 
-bool keyboardReachesWindow(unsigned long handle) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return true; // the window is open, so this hardly happens: keys count
-    const auto window = static_cast<Window>(handle);
-    Window focus = 0;
-    int revertTo = 0;
-    XGetInputFocus(display, &focus, &revertTo);
-    bool reaches = focus == window;
-    if (!reaches && focus != None) {
-        // Key presses go to the window under the pointer when that lies inside the focus
-        // window (or the focus is PointerRoot): find the deepest window under the pointer.
-        Window under = DefaultRootWindow(display);
-        Window root = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned mask = 0;
-        bool inFocus = focus == PointerRoot || focus == under;
-        while (XQueryPointer(display, under, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
-               child != None) {
-            under = child;
-            inFocus = inFocus || under == focus;
-            if (under == window) break;
-        }
-        reaches = inFocus && under == window;
-    }
-    XCloseDisplay(display);
-    return reaches;
-}
-
 } // namespace bw

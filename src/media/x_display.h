@@ -50,9 +50,4 @@ class XCreationGuard {
     ~XCreationGuard(); // puts back the error handler there was before
 };
 
-// Whether key presses go to the window just opened (its X handle): it has the keyboard focus,
-// or the focus follows the pointer (as on an X server without a window manager) and the
-// pointer is over the window.
-bool keyboardReachesWindow(unsigned long window);
-
 } // namespace bw

@@ -92,10 +92,11 @@ PacingLog::~PacingLog() {
     if (file_) std::fclose(file_);
 }
 
-void PacingLog::frame(ClockNs presentedNs, ClockNs pacedNs) {
+void PacingLog::frame(ClockNs presentedNs, ClockNs pacedNs, bool shown) {
     if (file_) {
-        std::fprintf(file_, "%lld %lld %lld\n", static_cast<long long>(presentedNs),
-                     static_cast<long long>(pacedNs), static_cast<long long>(processCpuNs()));
+        std::fprintf(file_, "%lld %lld %lld %d\n", static_cast<long long>(presentedNs),
+                     static_cast<long long>(pacedNs), static_cast<long long>(processCpuNs()),
+                     shown ? 1 : 0);
     }
 }
 

@@ -64,9 +64,10 @@ class FrameLimiter {
     FrameDeadlines deadlines_;
 };
 
-// BRAMBLEWARD_PACING_LOG: one line for every frame, "presented paced cpu": the time its present
-// returned, the time its wait for the deadline ended, and the process's CPU time at that
-// moment. The file is buffered so that a frame only copies numbers into memory.
+// BRAMBLEWARD_PACING_LOG: one line for every frame, "presented paced cpu shown": the time its
+// present returned, the time its wait for the deadline ended, the process's CPU time at that
+// moment, and 1 when the frame was shown (0 when the window was hidden and nothing was drawn).
+// The file is buffered so that a frame only copies numbers into memory.
 class PacingLog {
   public:
     // No log when `path` is null or empty; a file that cannot be written is reported once.
@@ -76,7 +77,8 @@ class PacingLog {
     PacingLog& operator=(const PacingLog&) = delete;
 
     bool enabled() const { return file_ != nullptr; }
-    void frame(ClockNs presentedNs, ClockNs pacedNs);
+    // `shown`: whether the frame was shown (false while the window was hidden).
+    void frame(ClockNs presentedNs, ClockNs pacedNs, bool shown = true);
 
   private:
     static constexpr std::size_t kBufferSize = 1 << 16;

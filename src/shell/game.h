@@ -124,6 +124,11 @@ void runFrame(Game& game, Media& media, const FrameInput& input);
 // The end of every Area load: picks the next state and restarts the frame counter.
 void chooseStateAfterLoad(Game& game);
 
+// Whether the desktop's screen saver should wait: while the story, the play, the game over or
+// the closing scene run (someone is watching). On the title screen and in the pause it may
+// start.
+bool screenSaverWaits(const Game& game);
+
 // Which window events the game acts on: the close request, key presses of Escape, Space
 // and P, and the loss of the keyboard focus. Every other event is taken from the queue and
 // dropped.

@@ -6,9 +6,11 @@
 // without them:
 //   BRAMBLEWARD_PACING_LOG=<file>  writes, for every frame, the time its present returned,
 //                                  the time its wait for the deadline ended (steady clock,
-//                                  ns) and the process's CPU time then (ns), one frame a
-//                                  line; with SFML's limiter the wait lies inside the present
-//                                  and the first two are the same (shell/frame_clock.h);
+//                                  ns), the process's CPU time then (ns) and 1 when the frame
+//                                  was shown, 0 when the window was hidden and it was neither
+//                                  drawn nor shown, one frame a line; with SFML's limiter the
+//                                  wait lies inside the present and the first two are the
+//                                  same (shell/frame_clock.h);
 //   BRAMBLEWARD_LIMITER=sfml       paces with SFML's own frame-rate limit instead of ours;
 //                      =none       does not pace the frames at all: they run as fast as they
 //                                  are drawn (for tests that need many frames, not their pace);
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
             input.held = bw::mediaHeldKeys(*media);
         }
         bw::runFrame(*game, *media, input);
+        bw::mediaHoldScreenSaver(*media, bw::screenSaverWaits(*game));
         bw::mediaPresent(*media);
         const bw::ClockNs presentedNs = pacingLog.enabled() ? bw::monotonicNs() : 0;
         ++frames;
@@ -141,7 +144,8 @@ int main(int argc, char** argv) {
         if (quitAfter > 0 && frames >= quitAfter) game->windowOpen = false;
         if (pacing == Limiter::Game) limiter.waitForDeadline();
         if (pacingLog.enabled()) {
-            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : bw::monotonicNs());
+            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : bw::monotonicNs(),
+                            bw::mediaWindowSeen(*media));
         }
     }
 

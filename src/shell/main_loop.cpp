@@ -12,6 +12,21 @@ bool isActedOn(const Event& event) {
            event.kind == EventKind::FocusLost;
 }
 
+bool screenSaverWaits(const Game& game) {
+    switch (game.gameState) {
+    case Story:
+    case Play:
+    case WaveEnd:
+    case BossFight:
+    case AreaCleared:
+    case GameOver:
+    case Ending:
+        return true;
+    default: // the title screen (Restart leads to it) and the pause
+        return false;
+    }
+}
+
 void chooseStateAfterLoad(Game& game) {
     game.gameState = game.gameState == Restart ? Title : Story;
     game.frameCounter = 0;

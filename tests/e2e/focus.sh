@@ -5,21 +5,31 @@
 #   - P sent to the game's window resumes it there, the focus staying with the other window;
 #     X and Right held then (XTEST, so they go to the focused window) fire nothing and leave
 #     Ivette at her start;
-#   - the focus given back, the same held keys fire and bring her to the right edge;
+#   - the focus given back, a hot-key program (brambleward-desktop grab-key) takes a press of
+#     the volume key, and the window is dragged by its title bar, each grabbing the keyboard
+#     for that moment: nothing pauses, and the same held keys fire and bring her to the right
+#     edge;
 #   - minimised during play and restored, it shows "PAUSED" over a still field, Ivette where
 #     she was; P resumes;
+#   - rolled up by the window manager (shaded: it keeps the focus), Left held does nothing,
+#     and rolled down it shows "PAUSED" over a still field, Ivette where she was; P resumes;
 #   - Escape quits with status 0.
 # The screenshots are kept in the artifacts folder as focus-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/field_lib.sh"
 command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+desktop=${BRAMBLEWARD_DESKTOP:-}
+[[ -x "$desktop" ]] || e2e_fail "BRAMBLEWARD_DESKTOP does not name the brambleward-desktop tool"
 
 other_pid=
+grab_pid=
 stop_windows() {
     release_keys
     [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
     [[ -n "$other_pid" ]] && wait "$other_pid" 2>/dev/null
+    [[ -n "$grab_pid" ]] && kill "$grab_pid" 2>/dev/null
+    [[ -n "$grab_pid" ]] && wait "$grab_pid" 2>/dev/null
     e2e_stop_openbox
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT
@@ -27,6 +37,8 @@ trap 'stop_windows || true; e2e_cleanup' EXIT
 # Ivette at the right edge of the field in her starting row.
 at_right_edge() { e2e_greater 0.2 "$(e2e_sprite_mismatch "$1" "$heroine" 611 248)"; }
 no_bolts() { (($(colour_count "$1" "$shot_band" "$bolt_orange") < 32)); }
+shaded() { xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_SHADED; }
+not_shaded() { ! shaded; }
 
 e2e_start_display
 e2e_start_openbox
@@ -59,11 +71,44 @@ for shot in 1 2 3; do
     sleep 0.3
 done
 
-# 3. The focus back: the same held keys fire and move her.
+# 3. The focus back: a hot-key program takes one key press, grabbing the keyboard for that
+# moment (the window keeps the focus, though X tells it of a focus-out); then the same held
+# keys fire and move her, without P.
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not give the game the focus again: $(tail -n 1 "$E2E_TMP/xdotool.err")"
 e2e_wait_until 10 "the game did not get the focus back" focused
-firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held" shots_out)
+coproc GRAB { exec "$desktop" grab-key XF86AudioRaiseVolume 2>&1; }
+grab_pid=$GRAB_PID
+said=
+read -r -t 10 -u "${GRAB[0]}" said || true
+[[ "$said" == grabbed ]] || e2e_fail "the hot-key program did not grab its key: $said"
+xdotool key XF86AudioRaiseVolume || e2e_fail "could not press the volume key"
+said=
+read -r -t 10 -u "${GRAB[0]}" said || true
+[[ "$said" == pressed ]] || e2e_fail "the hot-key program did not take the key press: $said"
+focused || e2e_fail "the game's window lost the focus to the hot-key program"
+# Openbox grabs the keyboard too while the window is dragged by its title bar.
+window_at() {
+    xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        END { print x, y }'
+}
+read -r left top < <(window_at)
+title_bar=$(xprop -id "$E2E_WINDOW" _NET_FRAME_EXTENTS | awk -F', *' '{ print $3 }')
+moved_away() { [[ "$(window_at)" != "$left $top" ]]; }
+# Openbox starts a move on the first motion past its threshold and follows the later ones:
+# the pointer goes on, a step at a time, until the window has moved.
+xdotool mousemove $((left + 100)) $((top - title_bar / 2)) mousedown 1 ||
+    e2e_fail "could not press the mouse button on the title bar"
+for step in $(seq 50); do
+    xdotool mousemove $((left + 100 + 4 * step)) $((top - title_bar / 2 + 2 * step)) ||
+        e2e_fail "could not move the pointer"
+    moved_away && break
+    sleep 0.1
+done
+xdotool mouseup 1 || e2e_fail "could not release the mouse button"
+moved_away || e2e_fail "Openbox did not move the window dragged by its title bar"
+focused || e2e_fail "the game's window lost the focus when it was dragged"
+firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held (after another program took a key)" shots_out)
 moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
 release_keys
 
@@ -82,9 +127,26 @@ e2e_key p
 forget_screens
 poll focus-restored-resumed 10 "P did not resume the game after the restore" moving >/dev/null
 
+# 5. Rolled up by the window manager, keeping the focus: paused, and keys held meanwhile do
+# nothing; rolled down, still paused; P resumes.
+"$desktop" shade "$E2E_WINDOW" on || e2e_fail "could not ask for the window to be rolled up"
+e2e_wait_until 10 "the window was not rolled up" shaded
+hold Left
+sleep 1 # 60 frames: she would be 96 px on
+release_keys
+"$desktop" shade "$E2E_WINDOW" off || e2e_fail "could not ask for the window to be rolled down"
+e2e_wait_until 10 "the window was not rolled down" not_shaded
+forget_screens
+unrolled=$(poll focus-unrolled 10 "no still field under PAUSED after the window was rolled up" is_frozen)
+at_right_edge "$unrolled" || e2e_fail "Ivette moved while the window was rolled up: $unrolled"
+e2e_key p
+forget_screens
+poll focus-unrolled-resumed 10 "P did not resume the game after it was rolled down" moving >/dev/null
+
 e2e_key Escape
 e2e_wait_exit 10
 e2e_expect_status 0
 e2e_pass "paused when another window took the focus; keys held for it did nothing; with the" \
-    "focus back they moved and fired; minimised, paused until P; status 0; screenshots" \
-    "$start $lost $unfocused $firing $moved $restored"
+    "focus back and a key taken by a hot-key program they moved and fired; minimised or" \
+    "rolled up, paused until P; status 0; screenshots $start $lost $unfocused $firing $moved" \
+    "$restored $unrolled"

@@ -6,14 +6,20 @@
 #   - minimised (iconic, unmapped) for three seconds and restored, it shows the title again;
 #   - another window (xmessage) takes the focus, and the game gets it back;
 #   - then real key presses (XTEST, to the focused window) still work: Space starts the story,
-#     drawn stretched to the window, and Escape quits with status 0;
-#   - through all of it the game keeps presenting frames: no gap of a second and a half
-#     between two presents in its pacing log (BRAMBLEWARD_PACING_LOG).
+#     drawn stretched to the window, P pauses it and Escape quits with status 0;
+#   - the screen saver, set to start after 3 s without input (xset s 3 3), starts on the title
+#     screen and in the pause, but not in the 6 s of story after Space;
+#   - through all of it the game keeps its frames going, drawn or (minimised) not: no gap of
+#     a second and a half between two frames in its pacing log (BRAMBLEWARD_PACING_LOG), and
+#     only the frames of the minimised window were not shown.
 # The screenshots are kept in the artifacts folder as wm-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
 command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
+command -v xset >/dev/null || e2e_fail "xset is not installed"
+desktop=${BRAMBLEWARD_DESKTOP:-}
+[[ -x "$desktop" ]] || e2e_fail "BRAMBLEWARD_DESKTOP does not name the brambleward-desktop tool"
 
 other_pid=
 stop_windows() {
@@ -103,23 +109,40 @@ e2e_wait_until 10 "the game did not get the focus back" focused
 echo "the focus went to another window and back"
 
 # 4. Real keys to the focused window: Space starts the story, drawn stretched: the HUD's
-# score in its yellow-green at the top right and the band below the field black.
+# score in its yellow-green at the top right and the band below the field black. The screen
+# saver, started on the title screen, waits through the story and starts in the pause.
+saver_on() { [[ "$("$desktop" saver)" == on ]]; }
+xset s 3 3
+e2e_wait_until 15 "the screen saver did not start on the title screen" saver_on
 story_stretched() {
     story=$(e2e_screenshot wm-story) || return 1
     e2e_greater "$(e2e_colour_share "$story" 300x40+500+0 'rgb(200,240,0)')" 0.02 &&
         e2e_greater "$(e2e_colour_share "$story" 800x90+0+305 black)" 0.99
 }
-xdotool key space || e2e_fail "could not press Space"
+xdotool key space || e2e_fail "could not press Space" # a press through XTEST wakes the screen
+space_pressed=$(date +%s%N)
 e2e_wait_until 10 "Space to the focused window did not start the story" story_stretched
+sleep "$(awk -v t="$space_pressed" -v now="$(date +%s%N)" \
+    'BEGIN { s = 6 - (now - t) / 1e9; print (s > 0 ? s : 0) }')"
+saver_on && e2e_fail "the screen saver started 6 s into the story"
+xdotool key p || e2e_fail "could not press P"
+e2e_wait_until 15 "the screen saver did not start in the pause" saver_on
+echo "the screen saver started on the title screen and in the pause, not 6 s into the story"
 xdotool key Escape || e2e_fail "could not press Escape"
 e2e_wait_exit 10
 e2e_expect_status 0
 
-# 5. Frames all the way through.
-read -r frames fps gap < <(awk 'NR > 1 { d = $1 - last; if (d > max) max = d }
+# 5. Frames all the way through; those not shown (the fourth column 0) make one stretch, the
+# minimised one.
+read -r frames fps gap unseen stretches < <(awk 'NR > 1 { d = $1 - last; if (d > max) max = d }
     NR == 1 { first = $1 } { last = $1 }
-    END { printf "%d %.1f %.0f\n", NR, (NR - 1) / ((last - first) / 1e9), max / 1e6 }' "$log")
-echo "$frames frames presented at $fps a second; the longest time between two: $gap ms"
-((gap < 1500)) || e2e_fail "the game presented no frame for $gap ms"
-e2e_pass "resized (stretched picture), minimised and restored, focus lost and regained; Space" \
-    "and Escape still worked; status 0; screenshots $E2E_ARTIFACTS/wm-*.png"
+    $4 == 0 { ++unseen; if (shown) ++stretches } { shown = ($4 != 0) }
+    END { printf "%d %.1f %.0f %d %d\n", NR, (NR - 1) / ((last - first) / 1e9), max / 1e6, unseen, stretches }' "$log")
+echo "$frames frames at $fps a second, $unseen of them not shown (minimised); the longest" \
+    "time between two: $gap ms"
+((gap < 1500)) || e2e_fail "the game ran no frame for $gap ms"
+((stretches == 1)) ||
+    e2e_fail "$unseen frames not shown in $stretches stretches, expected one: the 3 s minimised"
+e2e_pass "resized (stretched picture), minimised (not drawn) and restored, focus lost and" \
+    "regained; Space, P and Escape still worked; the screen saver waited only in the story;" \
+    "status 0; screenshots $E2E_ARTIFACTS/wm-*.png"

@@ -7,6 +7,9 @@
 #     (a normal start with sound), and standard error stays empty from start to quit.
 #   - Where it cannot, it says so in one line, "brambleward: cannot open a window: ...", and
 #     ends with status 1: no signal, no report of Xlib's, nothing on standard output.
+#   - When the X server dies in the middle of a game (killed), the game says so in one line,
+#     "brambleward: lost the display ...", and ends with status 1: no report of Xlib's, and
+#     nothing from the sound library about the device it leaves open.
 #   - On the 24-bit screen, the window's icon (_NET_WM_ICON) is Ivette's picture, pixel for
 #     pixel, and its class (WM_CLASS) is the one the desktop entry's StartupWMClass names, so
 #     that desktops group the window with its menu entry.
@@ -127,4 +130,31 @@ for entry in "${cases[@]}"; do
     fi
     e2e_stop_display
 done
-e2e_pass "the game ran on every display it can run on and refused the others in one line"
+# The X server dies in the middle of the story, the sound device open.
+e2e_start_display
+capture="$E2E_TMP/sound.wav"
+e2e_start_game ALSOFT_CONF="$(e2e_sound_capture_config "$capture")"
+e2e_wait_window
+# Space on the title screen (a press before it would only reach the frame that loads it).
+title_up() { title_shown "$(e2e_screenshot display-lost)"; }
+e2e_wait_until 15 "lost display: no title picture in the window" title_up
+e2e_key space
+# The story's score in its yellow-green at the top right (the title has none there).
+story_shown() {
+    e2e_greater "$(e2e_colour_share "$(e2e_screenshot display-lost)" 240x40+400+0 'rgb(200,240,0)')" 0.02
+}
+e2e_wait_until 15 "Space did not start the story" story_shown
+kill -KILL "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null || true
+E2E_XVFB_PID=
+e2e_wait_exit 10
+e2e_expect_status 1
+lines=$(wc -l <"$E2E_TMP/game.err")
+((lines == 1)) ||
+    e2e_fail "lost display: $lines lines on standard error, expected one: $(head -n 5 "$E2E_TMP/game.err")"
+grep -q '^brambleward: lost the display ' "$E2E_TMP/game.err" ||
+    e2e_fail "lost display: unexpected message: $(cat "$E2E_TMP/game.err")"
+[[ -s "$capture" ]] || e2e_fail "lost display: no sound was captured (no audio device?)"
+echo "lost display: status 1, \"$(cat "$E2E_TMP/game.err")\""
+e2e_pass "the game ran on every display it can run on, refused the others in one line and" \
+    "ended in one line when its display went away"

@@ -129,6 +129,26 @@ TEST(MainLoop, PPausesAPlayFieldStateAndPressedAgainReturnsToIt) {
     EXPECT_EQ(t.g().frameCounter, 11);
 }
 
+// The screen saver waits while someone watches the game move, and runs where it stands still
+// for the player's sake: on the title screen and in the pause, however the pause came.
+TEST(MainLoop, TheScreenSaverWaitsInTheStoryAndPlayButNotOnTheTitleOrInThePause) {
+    TestGame t;
+    t.frame();
+    EXPECT_FALSE(screenSaverWaits(t.g())) << "title screen";
+    t.frame(keyPress(Key::Space));
+    EXPECT_TRUE(screenSaverWaits(t.g())) << "story";
+    t.frame(keyPress(Key::P));
+    EXPECT_FALSE(screenSaverWaits(t.g())) << "paused by P";
+    t.frame(keyPress(Key::P));
+    EXPECT_TRUE(screenSaverWaits(t.g())) << "resumed";
+    t.frame(kFocusLost);
+    EXPECT_FALSE(screenSaverWaits(t.g())) << "paused by the lost focus";
+    for (const int state : {Play, WaveEnd, BossFight, GameOver, Ending}) {
+        t.g().gameState = state;
+        EXPECT_TRUE(screenSaverWaits(t.g())) << "state " << state;
+    }
+}
+
 // Which of the window's events a frame acts on.
 struct Acted {
     const char* name;

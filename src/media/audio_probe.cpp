@@ -1,0 +1,98 @@
+// Whether there is an audio device to play on (see audio_probe.h).
+#include "media/audio_probe.h"
+
+#include <AL/alc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace bw {
+
+namespace {
+
+// Standard error, sent to a file of its own while it lives (the libraries write their
+// reports straight to it, ALSA through its error handler, OpenAL through its log), and
+// then put back; `held()` gives what was written meanwhile. Without a file to hold it in,
+// nothing is held and standard error stays as it is.
+class HeldStandardError {
+  public:
+    HeldStandardError() {
+        std::fflush(stderr);
+        file_ = memfd_create("brambleward-held-stderr", MFD_CLOEXEC);
+        if (file_ < 0) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) restore();
+    }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    ~HeldStandardError() { restore(); }
+
+    // Puts standard error back and returns what was written to it meanwhile.
+    std::string release() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            restore();
+            char block[4096];
+            ssize_t got = 0;
+            off_t at = 0;
+            while ((got = pread(file_, block, sizeof block, at)) > 0) {
+                text.append(block, static_cast<std::size_t>(got));
+                at += got;
+            }
+        }
+        if (file_ >= 0) close(file_);
+        file_ = -1;
+        return text;
+    }
+
+  private:
+    void restore() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+        saved_ = -1;
+    }
+
+    int file_ = -1;
+    int saved_ = -1;
+};
+
+bool startsWith(const std::string& line, const char* prefix) {
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// Whether a line the sound libraries wrote while no device opened reports that failure:
+// ALSA speaks only when a device is opened through it (its configuration's search for the
+// card, the unknown device), and OpenAL reports each of its drivers that could not open one
+// ("AL lib: (EE) ALCplaybackAlsa_open: Could not open playback device ...").
+bool reportsNoDevice(const std::string& line) {
+    if (startsWith(line, "ALSA lib ")) return true;
+    if (!startsWith(line, "AL lib: (EE) ALC")) return false;
+    const std::size_t colon = line.find(": ", 13);
+    return colon != std::string::npos && line.compare(colon - 5, 5, "_open") == 0;
+}
+
+} // namespace
+
+bool audioDeviceAvailable() {
+    HeldStandardError held;
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device) alcCloseDevice(device);
+    const std::string said = held.release();
+    std::size_t start = 0;
+    while (start < said.size()) {
+        std::size_t end = said.find('\n', start);
+        end = end == std::string::npos ? said.size() : end + 1;
+        const std::string line = said.substr(start, end - start);
+        if (device || !reportsNoDevice(line)) std::fputs(line.c_str(), stderr);
+        start = end;
+    }
+    return device != nullptr;
+}
+
+} // namespace bw

@@ -1,0 +1,151 @@
+// The game's window among the other programs of an X desktop (see x_desktop.h).
+#include "media/x_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bw {
+
+namespace {
+
+Display* asDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+// Xlib calls this when a connection to the X server breaks; were it to return, Xlib would
+// print its own report and exit. The exit handlers must not run: SFML's and the OpenGL
+// driver's would talk to the dead server again, and the sound library's would complain
+// about the device left open.
+int endOnBrokenConnection(Display* display) {
+    const char* name = display ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "brambleward: lost the display \"%s\" (the X server went away)\n",
+                 name && *name ? name : "?");
+    std::_Exit(1);
+}
+
+} // namespace
+
+void endOnLostDisplay() {
+    XSetIOErrorHandler(endOnBrokenConnection);
+}
+
+XWindowWatch::~XWindowWatch() {
+    if (display_) XCloseDisplay(asDisplay(display_));
+}
+
+void XWindowWatch::open(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    display_ = display;
+    window_ = window;
+    wmState_ = XInternAtom(display, "_NET_WM_STATE", False);
+    shaded_ = XInternAtom(display, "_NET_WM_STATE_SHADED", False);
+    hiddenState_ = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    iccWmState_ = XInternAtom(display, "WM_STATE", False);
+    // Several clients may listen to the same window: SFML's connection keeps its own
+    // events, this one hears the window's mapping and its properties.
+    XSelectInput(display, static_cast<Window>(window), StructureNotifyMask | PropertyChangeMask);
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    canSuspendSaver_ = XScreenSaverQueryExtension(display, &eventBase, &errorBase) &&
+                       XScreenSaverQueryVersion(display, &major, &minor) &&
+                       (major > 1 || (major == 1 && minor >= 1));
+    readState();
+}
+
+void XWindowWatch::update() {
+    if (!display_) return;
+    Display* display = asDisplay(display_);
+    bool changed = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case MapNotify:
+        case UnmapNotify:
+        case ReparentNotify:
+            changed = true;
+            break;
+        case PropertyNotify:
+            // The window manager's states, and ICCCM's WM_STATE, which every window manager
+            // sets to iconic when it minimises a window (some unmap only their frame).
+            changed =
+                changed || event.xproperty.atom == wmState_ || event.xproperty.atom == iccWmState_;
+            break;
+        default:
+            break;
+        }
+    }
+    if (changed) readState();
+}
+
+// Asks the X server whether the window is viewable (it and every window above it mapped)
+// and which states the window manager has given it.
+void XWindowWatch::readState() {
+    Display* display = asDisplay(display_);
+    const auto window = static_cast<Window>(window_);
+    XWindowAttributes attributes{};
+    bool hidden =
+        !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, wmState_, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* states = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                hidden = hidden || states[i] == shaded_ || states[i] == hiddenState_;
+        }
+        XFree(data);
+    }
+    hidden_ = hidden;
+}
+
+bool XWindowWatch::keyboardReaches() const {
+    if (!display_) return true; // nothing to ask: the keys count
+    Display* display = asDisplay(display_);
+    const auto window = static_cast<Window>(window_);
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == window) return true;
+    if (focus == None) return false;
+    // Key presses go to the window under the pointer when that lies inside the focus window
+    // (or the focus is PointerRoot, as on an X server without a window manager): find the
+    // deepest window under the pointer.
+    Window under = DefaultRootWindow(display);
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned mask = 0;
+    bool inFocus = focus == PointerRoot || focus == under;
+    while (XQueryPointer(display, under, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+           child != None) {
+        under = child;
+        inFocus = inFocus || under == focus;
+        if (under == window) break;
+    }
+    return inFocus && under == window;
+}
+
+void XWindowWatch::holdScreenSaver(bool hold) {
+    if (!display_ || !canSuspendSaver_ || hold == saverHeld_) return;
+    saverHeld_ = hold;
+    XScreenSaverSuspend(asDisplay(display_), hold ? True : False);
+    XFlush(asDisplay(display_));
+}
+
+} // namespace bw

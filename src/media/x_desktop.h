@@ -1,0 +1,56 @@
+// The game's window among the other programs of an X desktop, as far as SFML 2.5 does not
+// tell: whether a reported loss of the focus is real or only a passing keyboard grab, whether
+// anyone can see the window at all, the screen saver, and the end of the X server.
+// No Xlib type appears here (see x_display.h).
+#pragma once
+
+namespace bw {
+
+// From now on, the X server going away (it crashed, the session ended) ends the game with one
+// line, "brambleward: lost the display ...", and status 1, instead of Xlib's report and the
+// sound library's complaints on the way out.
+void endOnLostDisplay();
+
+// A connection of its own to the X display, watching the game's window: it hears when the
+// window is unmapped (minimised), mapped again and rolled up or down (shaded, a state the
+// window manager keeps in the window's _NET_WM_STATE), and it asks X where the keyboard
+// focus is. It also holds off the X screen saver while asked to.
+class XWindowWatch {
+  public:
+    XWindowWatch() = default;
+    XWindowWatch(const XWindowWatch&) = delete;
+    XWindowWatch& operator=(const XWindowWatch&) = delete;
+    ~XWindowWatch();
+
+    // Starts watching the window (its X handle). Without a connection every answer is the
+    // harmless one: keys reach the window, it is seen, the screen saver runs.
+    void open(unsigned long window);
+    // Takes the changes X has reported since the last call (no round trip to the X server
+    // unless something changed).
+    void update();
+    // Whether nobody can see the window: it is not viewable (minimised), or the window
+    // manager has rolled it up or hidden it.
+    bool hidden() const { return hidden_; }
+    // Whether key presses go to the window now: it has the keyboard focus, or the focus
+    // follows the pointer and the pointer is over the window. Asked of the X server afresh:
+    // while another program grabs the keyboard for a moment, the focus stays where it was.
+    bool keyboardReaches() const;
+    // Holds the X screen saver (and the screen's power saving) off, or lets it run again.
+    // Only a change reaches the X server. The hold ends with the connection in any case.
+    void holdScreenSaver(bool hold);
+
+  private:
+    void readState();
+
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+    unsigned long wmState_ = 0;     // the atom _NET_WM_STATE
+    unsigned long shaded_ = 0;      // _NET_WM_STATE_SHADED
+    unsigned long hiddenState_ = 0; // _NET_WM_STATE_HIDDEN
+    unsigned long iccWmState_ = 0;  // WM_STATE
+    bool hidden_ = false;
+    bool canSuspendSaver_ = false;
+    bool saverHeld_ = false;
+};
+
+} // namespace bw
