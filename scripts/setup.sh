@@ -15,7 +15,7 @@ BW_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
-    xvfb xauth libgl1-mesa-dri xdotool x11-utils imagemagick sox
+    xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
     openbox    # a real window manager for the window test (x11-utils brings xmessage)

@@ -151,12 +151,10 @@ rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
 # Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, frames.log,
 # sound.wav, tour.out, and result (lines KEY=VALUE).
 
-# Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path. (import
-# holds the X server while it takes one: it is given a minute, and a second try.)
+# Takes a screenshot of WINDOW as ARTIFACTS/bad-data-NAME.png and prints the path.
 screenshot() {
     local window=$1 path="$E2E_ARTIFACTS/bad-data-$2.png"
-    timeout 60 import -window "$window" "$path" 2>/dev/null ||
-        timeout 60 import -window "$window" "$path" 2>/dev/null || return 1
+    e2e_window_picture "$window" "$path" 2>/dev/null || return 1
     echo "$path"
 }
 # Counts the pixels brighter than 4% grey inside GEOMETRY (WxH+X+Y) of a picture.
@@ -304,7 +302,15 @@ run_row() {
 }
 
 # The value of KEY in the result (written so far) of the row in DIR.
-result_of() { sed -n "s/^$2=//p" "$1/result.part" "$1/result" 2>/dev/null | tail -n 1; }
+result_of() {
+    local file
+    for file in "$1/result" "$1/result.part"; do
+        if [[ -f "$file" ]]; then
+            sed -n "s/^$2=//p" "$file" | tail -n 1
+            return 0
+        fi
+    done
+}
 # The value of KEY in row N's result.
 result() { result_of "$E2E_TMP/row-$1" "$2"; }
 
@@ -456,6 +462,12 @@ judge_row() {
 # --- the run ------------------------------------------------------------------------------
 e2e_start_display 1920x1440x24
 
+# BRAMBLEWARD_BAD_DATA_ROWS=PATTERN runs only the rows whose names match it (grep -E), for a
+# closer look at a few.
+if [[ -n "${BRAMBLEWARD_BAD_DATA_ROWS:-}" ]]; then
+    mapfile -t rows < <(printf '%s\n' "${rows[@]}" | grep -E "^[^|]*(${BRAMBLEWARD_BAD_DATA_ROWS})[^|]*\|")
+    ((${#rows[@]})) || e2e_fail "no row matches \"$BRAMBLEWARD_BAD_DATA_ROWS\""
+fi
 table=("${rows[@]}")
 order=()
 # The longest rows first: the long ones and the large title.

@@ -191,10 +191,22 @@ e2e_key() {
     fi
 }
 
+# Saves a picture of WINDOW as the PNG file PATH. xwd reads the window's pixels without
+# holding the whole X server, as ImageMagick's import does (import grabs the server while it
+# reads, and now and then never lets go while other programs draw on the same display); import
+# is the fall-back where ImageMagick cannot read xwd's dump, with a time limit.
+e2e_window_picture() {
+    local window=$1 path=$2
+    if (set -o pipefail; xwd -silent -nobdrs -id "$window" 2>/dev/null | convert xwd:- "$path" 2>/dev/null); then
+        return 0
+    fi
+    timeout 60 import -window "$window" "$path"
+}
+
 # Saves a screenshot of the game window as ARTIFACTS/<name>.png and prints its path.
 e2e_screenshot() {
     local path="$E2E_ARTIFACTS/$1.png"
-    import -window "$E2E_WINDOW" "$path" || e2e_fail "no screenshot of the window"
+    e2e_window_picture "$E2E_WINDOW" "$path" || e2e_fail "no screenshot of the window"
     echo "$path"
 }
 
