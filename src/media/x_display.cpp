@@ -5,11 +5,13 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // SFML 2.5 chooses the visual of its windows (the game's, and the hidden one behind its
@@ -98,6 +100,7 @@ bool XDisplayCheck::open(std::string& error) {
     }
     Display* display = asDisplay(display_);
     const int screen = DefaultScreen(display);
+    screen_ = screen;
     depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
     screenWidth_ = DisplayWidth(display, screen);
     screenHeight_ = DisplayHeight(display, screen);
@@ -114,6 +117,59 @@ bool XDisplayCheck::open(std::string& error) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The value of the resource Xft.dpi in the resource text `resources`, "" where it is not set.
+std::string xftDpiIn(const char* resources) {
+    if (!resources) return "";
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return "";
+    std::string dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi.assign(value.addr, strnlen(value.addr, value.size));
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+} // namespace
+
+std::string XDisplayCheck::xftDpi() const {
+    if (!display_) return "";
+    Display* display = asDisplay(display_);
+    XrmInitialize();
+    // The screen's own resources (SCREEN_RESOURCES) first, then the display's.
+    char* screenResources = XScreenResourceString(ScreenOfDisplay(display, screen_));
+    std::string dpi = xftDpiIn(screenResources);
+    if (screenResources) XFree(screenResources);
+    if (dpi.empty()) dpi = xftDpiIn(XResourceManagerString(display));
+    return dpi;
+}
+
+bool XDisplayCheck::windowManagerRunning() const {
+    if (!display_) return false;
+    Display* display = asDisplay(display_);
+    const std::string selection = "WM_S" + std::to_string(screen_);
+    const Atom atom = XInternAtom(display, selection.c_str(), False);
+    return atom != None && XGetSelectionOwner(display, atom) != None;
+}
+
+void XDisplayCheck::setSmallestSize(unsigned long window, int width, int height) const {
+    if (!display_) return;
+    Display* display = asDisplay(display_);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    long given = 0;
+    if (!XGetWMNormalHints(display, static_cast<Window>(window), hints, &given)) hints->flags = 0;
+    hints->flags |= PMinSize;
+    hints->min_width = width;
+    hints->min_height = height;
+    XSetWMNormalHints(display, static_cast<Window>(window), hints);
+    XFree(hints);
+    XFlush(display);
 }
 
 XDisplayCheck::~XDisplayCheck() {

@@ -30,9 +30,19 @@ class XDisplayCheck {
     // The size of that screen in pixels.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
+    // "" where it is not set.
+    std::string xftDpi() const;
+    // Whether a window manager manages that screen (one owns its WM_Sn selection): where none
+    // does, the game places its window itself.
+    bool windowManagerRunning() const;
+    // Asks the window manager never to make the window (its X handle) smaller than the given
+    // size, keeping whatever else the window's size hints say.
+    void setSmallestSize(unsigned long window, int width, int height) const;
 
   private:
     void* display_ = nullptr;
+    int screen_ = 0;
     unsigned depth_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
