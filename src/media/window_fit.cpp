@@ -99,8 +99,8 @@ PixelSize openingWindowSize(int scale, PixelSize screen) {
 }
 
 PixelSize smallestWindowSize(PixelSize opening) {
-    return {std::min(kPictureWidth / 2, opening.width),
-            std::min(kPictureHeight / 2, opening.height)};
+    return {std::min(kPictureWidth, opening.width) / 2,
+            std::min(kPictureHeight, opening.height) / 2};
 }
 
 PixelRect centredOnScreen(PixelSize window, PixelSize screen) {

@@ -55,8 +55,9 @@ int desktopScale(const char* gdkScale, const char* xftDpi, std::string& warning)
 // smaller than 640 x 480, the largest 4:3 size that fits it.
 PixelSize openingWindowSize(int scale, PixelSize screen);
 
-// The smallest size the window may be given: half the picture each way, 320 x 240, or the
-// opening size where that is smaller (a screen smaller than the picture).
+// The smallest size the window may be given: half its opening size each way, at most half the
+// picture (320 x 240). On a screen no larger than the window, the window manager can then still
+// fit the window and its frame on the screen.
 PixelSize smallestWindowSize(PixelSize opening);
 
 // The window's top-left corner, centred on the screen and wholly on it where it fits (at the

@@ -20,7 +20,7 @@ class XDisplayCheck;
 PixelSize gameWindowOpeningSize(const XDisplayCheck& display);
 
 // Settles the window just opened at `opening`: asks the window manager to keep it no smaller
-// than half the picture (smallestWindowSize), and where no window manager places windows,
+// than smallestWindowSize, and where no window manager places windows,
 // moves it to the middle of its screen, wholly on it.
 void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening);
 

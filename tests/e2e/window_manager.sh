@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The game's window under a real window manager (Openbox) on the private display:
-#   - resized to 960 x 720 and to 800 x 400, the title picture fills the window, stretched
-#     (the 640 x 480 view scales with the window): each screenshot is close to the 640 x 480
-#     one scaled to that size and far from it laid unscaled in the corner;
+#   - resized to 960 x 720 and to 800 x 400, the title picture is scaled uniformly into the
+#     window, as large as fits, centred between black bars (none at 960 x 720): each screenshot
+#     is close to the 640 x 480 one scaled so and far from it laid unscaled in the corner;
 #   - minimised (iconic, unmapped) for three seconds and restored, it shows the title again;
 #   - another window (xmessage) takes the focus, and the game gets it back;
 #   - then real key presses (XTEST, to the focused window) still work: Space starts the story,
-#     drawn stretched to the window, and Escape quits with status 0;
+#     drawn scaled into the window, and Escape quits with status 0;
 #   - through all of it the game keeps presenting frames: no gap of a second and a half
 #     between two presents in its pacing log (BRAMBLEWARD_PACING_LOG).
 # The screenshots are kept in the artifacts folder as wm-*.png.
@@ -49,16 +49,17 @@ e2e_wait_until 15 "no title picture in the window" title_shown
 [[ "$(e2e_image_size "$reference")" == 640x480 ]] ||
     e2e_fail "the window starts at $(e2e_image_size "$reference"), not 640 x 480"
 
-# Checks that screenshot $1 shows the title picture stretched to its size, not cropped.
-stretched_title() {
+# Checks that screenshot $1 shows the title picture scaled into the window as the game scales
+# it (e2e_letterboxed), not cropped.
+scaled_title() {
     local picture=$1 size scaled unscaled
     size=$(e2e_image_size "$picture")
-    convert "$reference" -resize "$size!" "$E2E_TMP/scaled.png"
+    e2e_letterboxed "$E2E_TMP/scaled.png" "$reference" "$size"
     convert -size "$size" xc:black "$reference" -composite "$E2E_TMP/unscaled.png"
     scaled=$(rmse "$picture" "$E2E_TMP/scaled.png")
     unscaled=$(rmse "$picture" "$E2E_TMP/unscaled.png")
-    echo "$picture: RMSE $scaled from the title scaled to $size, $unscaled from it unscaled"
-    e2e_greater 0.05 "$scaled" || e2e_fail "$picture is not the title scaled to $size (RMSE $scaled)"
+    echo "$picture: RMSE $scaled from the title scaled into $size, $unscaled from it unscaled"
+    e2e_greater 0.05 "$scaled" || e2e_fail "$picture is not the title scaled into $size (RMSE $scaled)"
     e2e_greater "$unscaled" "$(awk -v s="$scaled" 'BEGIN { print 4 * s }')" ||
         e2e_fail "$picture is as close to the unscaled title as to the scaled one"
 }
@@ -69,7 +70,7 @@ for size in 960x720 800x400; do
         e2e_fail "could not resize the window to $size"
     e2e_wait_until 10 "the window did not become $size" has_size "$size"
     sleep 0.5 # a few frames drawn at the new size
-    stretched_title "$(e2e_screenshot "wm-title-$size")"
+    scaled_title "$(e2e_screenshot "wm-title-$size")"
 done
 
 # 2. Minimised for three seconds, then restored.
@@ -88,7 +89,7 @@ sleep 0.5
 restored=$(e2e_screenshot wm-restored)
 [[ "$(e2e_image_size "$restored")" == 800x400 ]] ||
     e2e_fail "the restored window is $(e2e_image_size "$restored"), not 800 x 400"
-stretched_title "$restored"
+scaled_title "$restored"
 
 # 3. Another window takes the focus, and the game gets it back.
 e2e_wait_until 5 "the restored game does not have the focus" focused
@@ -102,15 +103,16 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
 e2e_wait_until 10 "the game did not get the focus back" focused
 echo "the focus went to another window and back"
 
-# 4. Real keys to the focused window: Space starts the story, drawn stretched: the HUD's
-# score in its yellow-green at the top right and the band below the field black.
-story_stretched() {
+# 4. Real keys to the focused window: Space starts the story, drawn scaled into the window:
+# the HUD's score in its yellow-green at the picture's top right, and the band below the
+# field black, and so the bars beside it.
+story_scaled() {
     story=$(e2e_screenshot wm-story) || return 1
-    e2e_greater "$(e2e_colour_share "$story" 300x40+500+0 'rgb(200,240,0)')" 0.02 &&
+    e2e_greater "$(e2e_colour_share "$story" "$(e2e_in_window 800x400 240x48+400+0)" 'rgb(200,240,0)')" 0.02 &&
         e2e_greater "$(e2e_colour_share "$story" 800x90+0+305 black)" 0.99
 }
 xdotool key space || e2e_fail "could not press Space"
-e2e_wait_until 10 "Space to the focused window did not start the story" story_stretched
+e2e_wait_until 10 "Space to the focused window did not start the story" story_scaled
 xdotool key Escape || e2e_fail "could not press Escape"
 e2e_wait_exit 10
 e2e_expect_status 0
@@ -121,5 +123,5 @@ read -r frames fps gap < <(awk 'NR > 1 { d = $1 - last; if (d > max) max = d }
     END { printf "%d %.1f %.0f\n", NR, (NR - 1) / ((last - first) / 1e9), max / 1e6 }' "$log")
 echo "$frames frames presented at $fps a second; the longest time between two: $gap ms"
 ((gap < 1500)) || e2e_fail "the game presented no frame for $gap ms"
-e2e_pass "resized (stretched picture), minimised and restored, focus lost and regained; Space" \
+e2e_pass "resized (picture scaled, its shape kept), minimised and restored, focus lost and regained; Space" \
     "and Escape still worked; status 0; screenshots $E2E_ARTIFACTS/wm-*.png"

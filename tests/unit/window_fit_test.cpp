@@ -165,10 +165,11 @@ TEST(OpeningWindowSize, TheDesktopsScaleWhereItFitsTheScreen) {
     }
 }
 
-TEST(SmallestWindowSize, HalfThePictureOrTheOpeningSizeIfSmaller) {
+TEST(SmallestWindowSize, HalfTheOpeningSizeAtMostHalfThePicture) {
     EXPECT_EQ(smallestWindowSize({640, 480}), (PixelSize{320, 240}));
     EXPECT_EQ(smallestWindowSize({1280, 960}), (PixelSize{320, 240}));
-    EXPECT_EQ(smallestWindowSize({300, 225}), (PixelSize{300, 225}));
+    EXPECT_EQ(smallestWindowSize({320, 240}), (PixelSize{160, 120}));
+    EXPECT_EQ(smallestWindowSize({532, 399}), (PixelSize{266, 199}));
 }
 
 TEST(CentredOnScreen, WhollyOnTheScreen) {
