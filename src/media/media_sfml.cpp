@@ -496,6 +496,10 @@ void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
     media.window.setFramerateLimit(framesPerSecond);
 }
 
+void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height) {
+    media.window.setSize({width, height});
+}
+
 void mediaCloseWindow(Media& media) {
     media.window.close();
 }

@@ -35,6 +35,9 @@ void mediaPresent(Media& media);
 // Switches SFML's own frame-rate limit on (60) or off (0). The game keeps its pace with its
 // own limiter; this is for measuring the two against each other.
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond);
+// Resizes the window, as a window manager or the player would; for measuring the present at
+// other sizes of the window.
+void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height);
 // Closes the window; closing a closed window does nothing.
 void mediaCloseWindow(Media& media);
 
