@@ -47,9 +47,9 @@ PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
 void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening) {
     const PixelSize smallest = smallestWindowSize(opening);
     display.setSmallestSize(window.getSystemHandle(), smallest.width, smallest.height);
-    // A window manager places new windows by its own rules. Without one, the window stays
-    // where SFML 2.5 put it: half the screen's width less half the window's height from the
-    // top, off the bottom of most screens.
+    // A window manager places new windows by its own rules. Without one, the window would stay
+    // where SFML 2.5 put it, half the screen's width less half the window's height from the
+    // top (partly below the bottom of a 1920 x 1080 screen), so it moves to the middle.
     if (display.windowManagerRunning()) return;
     const sf::Vector2u size = window.getSize();
     const PixelRect place = centredOnScreen({static_cast<int>(size.x), static_cast<int>(size.y)},
@@ -131,7 +131,9 @@ void WindowPicture::present() {
     if (hasCanvas_) {
         canvas_.display();
         window_->clear(sf::Color::Black);
-        sf::RenderStates states;
+        // Copied, not blended: the window shows the canvas's colours as they are, whatever
+        // its alpha channel holds.
+        sf::RenderStates states(sf::BlendNone);
         if (placement_.filter == PictureFilter::SharpBilinear && hasSharpBilinear_)
             states.shader = &sharpBilinear_;
         window_->draw(picture_, states);
