@@ -61,7 +61,6 @@ void WindowPicture::create(sf::RenderWindow& window) {
     window_ = &window;
     hasCanvas_ = canvas_.create(kPictureWidth, kPictureHeight);
     if (hasCanvas_) {
-        target_ = &canvas_;
         canvas_.clear(sf::Color::Black);
         picture_.setTexture(canvas_.getTexture(), true);
         hasSharpBilinear_ = sf::Shader::isAvailable() &&
@@ -70,9 +69,7 @@ void WindowPicture::create(sf::RenderWindow& window) {
             sharpBilinear_.setUniform("picture", sf::Shader::CurrentTexture);
             sharpBilinear_.setUniform("size", sf::Glsl::Vec2(kPictureWidth, kPictureHeight));
         }
-    } else {
-        target_ = &window; // SFML has said why
-    }
+    } // else SFML has said why
     fitTo(window.getSize());
 }
 
@@ -83,9 +80,11 @@ void WindowPicture::fitTo(sf::Vector2u windowSize) {
     const PixelRect& r = placement_.rect;
     const float scaleX = static_cast<float>(r.width) / kPictureWidth;
     const float scaleY = static_cast<float>(r.height) / kPictureHeight;
-    if (!hasCanvas_) {
+    direct_ = drawsDirectly(windowSize);
+    target_ = direct_ ? static_cast<sf::RenderTarget*>(window_) : &canvas_;
+    if (direct_) {
         // The frame is drawn straight into the window, its view mapping the picture onto the
-        // rectangle.
+        // rectangle (the whole window at 640 x 480).
         const auto w = static_cast<float>(windowSize.x);
         const auto h = static_cast<float>(windowSize.y);
         sf::View view(sf::FloatRect(0, 0, kPictureWidth, kPictureHeight));
@@ -125,22 +124,39 @@ void WindowPicture::coverBars() {
     window_->setView(view);
 }
 
+bool WindowPicture::drawsDirectly(sf::Vector2u windowSize) const {
+    return !hasCanvas_ || (windowSize.x == kPictureWidth && windowSize.y == kPictureHeight);
+}
+
 void WindowPicture::present() {
     const sf::Vector2u size = window_->getSize();
-    if (size != fittedSize_) fitTo(size);
-    if (hasCanvas_) {
+    // A new size of the window is fitted at once, unless it changes where the frames are
+    // drawn: the frame just drawn is then shown where it was drawn, and the next one is drawn
+    // where the new size wants it.
+    bool fitAfter = false;
+    if (size != fittedSize_) {
+        if (drawsDirectly(size) == direct_)
+            fitTo(size);
+        else
+            fitAfter = true;
+    }
+    if (!direct_) {
         canvas_.display();
-        window_->clear(sf::Color::Black);
+        const PixelRect& r = placement_.rect;
+        if (r.width != static_cast<int>(size.x) || r.height != static_cast<int>(size.y))
+            window_->clear(sf::Color::Black); // the bars
         // Copied, not blended: the window shows the canvas's colours as they are, whatever
         // its alpha channel holds.
         sf::RenderStates states(sf::BlendNone);
         if (placement_.filter == PictureFilter::SharpBilinear && hasSharpBilinear_)
             states.shader = &sharpBilinear_;
         window_->draw(picture_, states);
-    } else if (fittedSize_.x > 0 && fittedSize_.y > 0) {
+    } else if (placement_.rect.width != static_cast<int>(size.x) ||
+               placement_.rect.height != static_cast<int>(size.y)) {
         coverBars();
     }
     window_->display();
+    if (fitAfter) fitTo(size);
 }
 
 } // namespace bw

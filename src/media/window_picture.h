@@ -1,9 +1,11 @@
 // The game's window on the desktop, the SFML side of window_fit.h: the size it opens at, its
-// place and smallest size, and the picture presented in it. Every frame is composed at
-// 640 x 480 in an off-screen canvas, exactly as it would be in a 640 x 480 window (smoothed
-// pictures smoothed, texts at their sizes), and only then scaled into the window: uniformly,
-// as large as fits, centred, between black bars; at a whole-number scale with nearest
-// sampling, so that every picture pixel is a sharp square block.
+// place and smallest size, and the picture presented in it. In a window of any other size
+// than 640 x 480, every frame is composed at 640 x 480 in an off-screen canvas, exactly as it
+// would be in a 640 x 480 window (smoothed pictures smoothed, texts at their sizes), and only
+// then scaled into the window: uniformly, as large as fits, centred, between black bars; at a
+// whole-number scale with nearest sampling, so that every picture pixel is a sharp square
+// block. In a window of 640 x 480, the frame is drawn straight into it, as the canvas would
+// add only the cost of copying it.
 // Part of the SFML media layer (media_sfml.cpp), which alone includes this header.
 #pragma once
 
@@ -28,10 +30,10 @@ void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, Pi
 class WindowPicture {
   public:
     // Makes the canvas for the window just opened. Should the driver refuse an off-screen
-    // canvas, the frames are drawn straight into the window, scaled by its view (still
-    // uniform and between black bars, though not sharp).
+    // canvas, the frames are drawn straight into the window at every size, scaled by its
+    // view (still uniform and between black bars, though not sharp).
     void create(sf::RenderWindow& window);
-    // Where the game draws the frame: the canvas, 640 x 480.
+    // Where the game draws the frame: the canvas, or the window itself (see above).
     sf::RenderTarget& target() { return *target_; }
     // Scales the frame drawn since the last present into the window and shows it.
     void present();
@@ -40,12 +42,14 @@ class WindowPicture {
 
   private:
     void fitTo(sf::Vector2u windowSize);
+    bool drawsDirectly(sf::Vector2u windowSize) const;
     void coverBars();
 
     sf::RenderWindow* window_ = nullptr;
     sf::RenderTarget* target_ = nullptr;
     sf::RenderTexture canvas_;
     bool hasCanvas_ = false;
+    bool direct_ = true; // the frame is drawn straight into the window
     sf::Sprite picture_;
     // Sharp bilinear filtering between whole scales; without shaders, plain bilinear.
     sf::Shader sharpBilinear_;
