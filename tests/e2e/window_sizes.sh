@@ -57,6 +57,7 @@ window_size() { e2e_window_size; }
 
 # The title picture in one plain colour.
 plain='rgb(40,150,210)'
+# shellcheck disable=SC2034 # e2e_start_game starts the game in it
 E2E_WORKDIR=$(e2e_plain_title_data "$plain")
 
 # Succeeds when a fresh screenshot (kept as sizes-NAME.png) shows the plain title exactly in
