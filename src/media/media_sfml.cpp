@@ -218,6 +218,7 @@ MediaPtr openSfmlMedia(std::string& error) {
         // covers the media objects as well as the window.
         QuietWindowCreation quiet;
         XCreationGuard guard;
+        const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
         // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
         // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a

@@ -44,17 +44,17 @@ PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
     return openingWindowSize(scale, {display.screenWidth(), display.screenHeight()});
 }
 
+XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening) {
+    // Left to itself, SFML 2.5 would put the window half the screen's width less half the
+    // window's height from the top: partly below the bottom of a 1920 x 1080 screen.
+    const PixelRect place =
+        centredOnScreen(opening, {display.screenWidth(), display.screenHeight()});
+    return XWindowPlacement(place.x, place.y, opening.width, opening.height);
+}
+
 void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening) {
     const PixelSize smallest = smallestWindowSize(opening);
     display.setSmallestSize(window.getSystemHandle(), smallest.width, smallest.height);
-    // A window manager places new windows by its own rules. Without one, the window would stay
-    // where SFML 2.5 put it, half the screen's width less half the window's height from the
-    // top (partly below the bottom of a 1920 x 1080 screen), so it moves to the middle.
-    if (display.windowManagerRunning()) return;
-    const sf::Vector2u size = window.getSize();
-    const PixelRect place = centredOnScreen({static_cast<int>(size.x), static_cast<int>(size.y)},
-                                            {display.screenWidth(), display.screenHeight()});
-    window.setPosition({place.x, place.y});
 }
 
 void WindowPicture::create(sf::RenderWindow& window) {

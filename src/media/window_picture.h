@@ -12,18 +12,20 @@
 #include <SFML/Graphics.hpp>
 
 #include "media/window_fit.h"
+#include "media/x_display.h"
 
 namespace bw {
-
-class XDisplayCheck;
 
 // The size for the window to open at on the display's screen, for the desktop's scale
 // (GDK_SCALE or Xft.dpi). Says in a line on standard error when a scale it finds is unusable.
 PixelSize gameWindowOpeningSize(const XDisplayCheck& display);
 
+// While it lives, the game's window, opening at `opening`, is created in the middle of its
+// screen, wholly on it where it fits: where it stays unless a window manager places it.
+XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening);
+
 // Settles the window just opened at `opening`: asks the window manager to keep it no smaller
-// than smallestWindowSize, and where no window manager places windows,
-// moves it to the middle of its screen, wholly on it.
+// than smallestWindowSize.
 void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening);
 
 // The off-screen canvas the frames are drawn into, and their way into the window.

@@ -38,7 +38,55 @@ extern "C" XVisualInfo* XGetVisualInfo(Display* display, long mask, XVisualInfo*
     return xlib(display, VisualScreenMask | VisualDepthMask, &usable, count);
 }
 
+namespace {
+
+// The place an XWindowPlacement asks for; `pending` only while one lives.
+struct WindowPlace {
+    bool pending = false;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+};
+WindowPlace wantedPlace;
+
+bool isRootWindow(Display* display, Window window) {
+    for (int screen = 0; screen < ScreenCount(display); ++screen)
+        if (RootWindow(display, screen) == window) return true;
+    return false;
+}
+
+} // namespace
+
+// SFML 2.5 creates the game's window at a place of its own choosing; the game's definition of
+// XCreateWindow, which SFML's calls reach before Xlib's, puts the window of the size asked for
+// where an XWindowPlacement says. Every other window is created unchanged.
+extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width,
+                                unsigned height, unsigned borderWidth, int depth,
+                                unsigned windowClass, Visual* visual, unsigned long valueMask,
+                                XSetWindowAttributes* attributes) {
+    using Create = Window (*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int,
+                              unsigned, Visual*, unsigned long, XSetWindowAttributes*);
+    static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
+    if (!xlib) return 0;
+    if (wantedPlace.pending && width == wantedPlace.width && height == wantedPlace.height &&
+        isRootWindow(display, parent)) {
+        x = wantedPlace.x;
+        y = wantedPlace.y;
+    }
+    return xlib(display, parent, x, y, width, height, borderWidth, depth, windowClass, visual,
+                valueMask, attributes);
+}
+
 namespace bw {
+
+XWindowPlacement::XWindowPlacement(int x, int y, int width, int height) {
+    wantedPlace = {true, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height)};
+}
+
+XWindowPlacement::~XWindowPlacement() {
+    wantedPlace = {};
+}
 
 namespace {
 
@@ -147,14 +195,6 @@ std::string XDisplayCheck::xftDpi() const {
     if (screenResources) XFree(screenResources);
     if (dpi.empty()) dpi = xftDpiIn(XResourceManagerString(display));
     return dpi;
-}
-
-bool XDisplayCheck::windowManagerRunning() const {
-    if (!display_) return false;
-    Display* display = asDisplay(display_);
-    const std::string selection = "WM_S" + std::to_string(screen_);
-    const Atom atom = XInternAtom(display, selection.c_str(), False);
-    return atom != None && XGetSelectionOwner(display, atom) != None;
 }
 
 void XDisplayCheck::setSmallestSize(unsigned long window, int width, int height) const {

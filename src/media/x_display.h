@@ -33,9 +33,6 @@ class XDisplayCheck {
     // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
     // "" where it is not set.
     std::string xftDpi() const;
-    // Whether a window manager manages that screen (one owns its WM_Sn selection): where none
-    // does, the game places its window itself.
-    bool windowManagerRunning() const;
     // Asks the window manager never to make the window (its X handle) smaller than the given
     // size, keeping whatever else the window's size hints say.
     void setSmallestSize(unsigned long window, int width, int height) const;
@@ -58,6 +55,19 @@ class XCreationGuard {
     XCreationGuard(const XCreationGuard&) = delete;
     XCreationGuard& operator=(const XCreationGuard&) = delete;
     ~XCreationGuard(); // puts back the error handler there was before
+};
+
+// While it lives, a window of the given size created on a root window (the game's, by SFML)
+// is created at (x, y) instead of where SFML 2.5 would put it (half the screen's width less
+// half the window's height from the top): so the window appears where it belongs from the
+// start, rather than jumping there once mapped, under the eyes of the player or of whatever
+// else arranges windows.
+class XWindowPlacement {
+  public:
+    XWindowPlacement(int x, int y, int width, int height);
+    XWindowPlacement(const XWindowPlacement&) = delete;
+    XWindowPlacement& operator=(const XWindowPlacement&) = delete;
+    ~XWindowPlacement();
 };
 
 // Whether key presses go to the window just opened (its X handle): it has the keyboard focus,
