@@ -5,7 +5,10 @@
 //     repeat loads when every texture is already there;
 //   - one drawn frame in the heaviest state: runFrame, then the present, then glFinish so
 //     that the software renderer's work is counted in full; no frame limit, no vsync.
-//   - the same frame without the player shots, for comparison.
+//   - the same frame without the player shots, for comparison;
+//   - the same frame in larger windows, the 640 x 480 picture scaled into them: 1280 x 960 (2x,
+//     nearest sampling), 1440 x 1080 (2.25x, sharp bilinear, as maximised on a 1920 x 1080
+//     screen) and 1920 x 1440 (3x); the screen should hold them (./bench's is 2048 x 1536).
 // Prints one figure a line, "name value...", times in milliseconds.
 //
 // Usage: brambleward_draw_bench [FRAMES]   (drawn frames to time, 600 by default)
@@ -157,6 +160,30 @@ int main(int argc, char** argv) {
         if (i >= 0) bare.push_back(msSince(t0));
     }
     printSummary("frame_no_shots_ms", bare);
+
+    // Larger windows: the frame is drawn at 640 x 480 as before, and its present scales it.
+    input.held.fire = true;
+    struct WindowSize {
+        unsigned width;
+        unsigned height;
+        const char* name;
+    };
+    for (const WindowSize size :
+         {WindowSize{1280, 960, "frame_1280x960_ms"}, WindowSize{1440, 1080, "frame_1440x1080_ms"},
+          WindowSize{1920, 1440, "frame_1920x1440_ms"}}) {
+        bw::mediaSetWindowSize(*media, size.width, size.height);
+        std::vector<double> scaled;
+        for (int i = -warmUp; i < frames / 2; ++i) {
+            if ((i + warmUp) % 100 == 0) bw::bench::makeHeaviestState(*game);
+            drainEvents(*media);
+            const auto t0 = Clock::now();
+            bw::runFrame(*game, *media, input);
+            bw::mediaPresent(*media);
+            glFinish();
+            if (i >= 0) scaled.push_back(msSince(t0));
+        }
+        printSummary(size.name, scaled);
+    }
 
     bw::shutDown(*game, *media);
     bw::mediaCloseWindow(*media);

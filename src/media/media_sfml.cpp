@@ -1,5 +1,6 @@
 // The SFML media layer: the real window, textures, fonts and OpenAL sounds behind media.h.
-// This is the only file of the game that includes SFML.
+// This and window_picture.cpp (the window's size and place, and the frame's way into it) are
+// the only files of the game that include SFML.
 //
 // Everything is created when the window opens and reused for the whole run: one texture
 // per picture file (loaded the first time it is asked for, never again), one sprite that
@@ -18,6 +19,7 @@
 #include "media/audio_probe.h"
 #include "media/png_header.h"
 #include "media/sfml_media.h"
+#include "media/window_picture.h"
 #include "media/x_desktop.h"
 #include "media/x_display.h"
 
@@ -68,6 +70,8 @@ struct Audio {
 // or font, the window last.
 struct Media {
     sf::RenderWindow window;
+    // The 640 x 480 canvas every frame is drawn into, scaled into the window at its present.
+    WindowPicture picture;
 
     std::array<sf::Texture, kPics> textures{};
     std::array<Size, kPics> sizes{};
@@ -200,36 +204,31 @@ MediaPtr openSfmlMedia(std::string& error) {
     if (!display.open(error)) return MediaPtr{};
 
     MediaPtr media;
+    const PixelSize opening = gameWindowOpeningSize(display);
     {
         // SFML's first OpenGL context is made with the first of its objects, so the guard
         // covers the media objects as well as the window.
         QuietWindowCreation quiet;
         XCreationGuard guard;
+        const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
-        // The window: 640 x 480 at the screen's own depth (a fixed 32 bits picks a visual the
-        // window cannot have on a 16-bit screen), resizable, never full screen.
-        media->window.create(sf::VideoMode(640, 480, display.depth()), "Brambleward",
-                             sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
+        // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
+        // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a
+        // 16-bit screen), resizable, never full screen.
+        media->window.create(sf::VideoMode(static_cast<unsigned>(opening.width),
+                                           static_cast<unsigned>(opening.height), display.depth()),
+                             "Brambleward", sf::Style::Resize | sf::Style::Close,
+                             sf::ContextSettings(24, 8, 0));
+        if (media->window.isOpen()) media->picture.create(media->window);
     }
     Media& m = *media;
     if (!m.window.isOpen()) {
         error = "the window could not be created";
         return MediaPtr{};
     }
-    // Resizing only scales the picture: the view always shows the 640 x 480 picture across
-    // the whole window. SFML's default view is the size the window has when it opens, which is
-    // not 640 x 480 where the window manager has sized it already (tiled, maximised, or a
-    // screen smaller than the window), and SFML keeps that view through every resize.
-    m.window.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
-    // SFML 2.5 places a new window half the screen's width less half its height from the top,
-    // below the bottom of a screen of 800 x 600 or 1920 x 1080. Where no window manager has
-    // placed it elsewhere and it fits, the window moves to the middle of the screen.
-    const sf::Vector2i at = m.window.getPosition();
-    const sf::Vector2u size = m.window.getSize();
-    const int freeWidth = display.screenWidth() - static_cast<int>(size.x);
-    const int freeHeight = display.screenHeight() - static_cast<int>(size.y);
-    if ((at.x > freeWidth || at.y > freeHeight) && freeWidth >= 0 && freeHeight >= 0)
-        m.window.setPosition({freeWidth / 2, freeHeight / 2});
+    // Whatever size the window has or is given, the frame is drawn at 640 x 480 and scaled
+    // into it at each present (WindowPicture).
+    settleGameWindow(m.window, display, opening);
     m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.
@@ -312,7 +311,7 @@ void flushBatch(Media& media) {
     if (media.batch.getVertexCount() == 0) return;
     sf::RenderStates states;
     states.texture = &media.textures[media.batchPic];
-    media.window.draw(media.batch, states);
+    media.picture.target().draw(media.batch, states);
     media.batch.clear();
 }
 
@@ -321,7 +320,7 @@ void flushBatch(Media& media) {
 void mediaClear(Media& media, Color color) {
     if (media.hidden) return;
     flushBatch(media);
-    media.window.clear(toSf(color));
+    media.picture.target().clear(toSf(color));
 }
 
 void mediaDrawSprite(Media& media, const Sprite& sprite) {
@@ -360,7 +359,7 @@ void mediaDrawText(Media& media, const Text& text) {
     slot.drawable.setPosition(text.x, text.y);
     slot.drawable.setScale(text.scale, text.scale);
     slot.drawable.setFillColor(toSf(text.color));
-    media.window.draw(slot.drawable);
+    media.picture.target().draw(slot.drawable);
 }
 
 float mediaTextWidth(Media& media, Font font, const char* string) {
@@ -538,7 +537,7 @@ void mediaPresent(Media& media) {
         return;
     }
     flushBatch(media);
-    media.window.display();
+    media.picture.present();
 }
 
 bool mediaWindowSeen(Media& media) {
@@ -552,6 +551,14 @@ void mediaHoldScreenSaver(Media& media, bool hold) {
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
     media.frameLimit = framesPerSecond;
     media.window.setFramerateLimit(framesPerSecond);
+}
+
+void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height) {
+    media.window.setSize({width, height});
+}
+
+unsigned long mediaWindowId(Media& media) {
+    return static_cast<unsigned long>(media.window.getSystemHandle());
 }
 
 void mediaCloseWindow(Media& media) {

@@ -15,13 +15,14 @@ struct MediaDeleter {
 };
 using MediaPtr = std::unique_ptr<Media, MediaDeleter>;
 
-// Opens the 640 x 480 window "Brambleward" and creates the media objects in the game's
-// start-up order: the window, the picture slots and the reusable sprite, the text slots,
-// the two fonts (both from "Eurostib.TTF"), the six sound buffers, the fire and pickup
-// sounds and the music. Missing data files leave empty objects; the game runs on. Without
-// an audio device the sound objects are left out and the game plays silently.
-// Returns null, with a one-line reason in `error`, when there is no display to open a
-// window on (checked before anything is created, as SFML aborts the process in that case).
+// Opens the window "Brambleward" (640 x 480, or larger for a desktop with a scale factor,
+// smaller on a screen smaller than that; see window_fit.h) and creates the media objects in
+// the game's start-up order: the window and its 640 x 480 canvas, the picture slots and the
+// reusable sprite, the text slots, the two fonts (both from "Eurostib.TTF"), the six sound buffers,
+// the fire and pickup sounds and the music. Missing data files leave empty objects; the game runs
+// on. Without an audio device the sound objects are left out and the game plays silently. Returns
+// null, with a one-line reason in `error`, when there is no display to open a window on (checked
+// before anything is created, as SFML aborts the process in that case).
 MediaPtr openSfmlMedia(std::string& error);
 
 // Takes the next window event from the queue, mapped to the game's events; false when the
@@ -31,8 +32,9 @@ MediaPtr openSfmlMedia(std::string& error);
 bool mediaPollEvent(Media& media, Event& event);
 // The keys held down right now: X and the four arrows (none without the focus).
 HeldKeys mediaHeldKeys(Media& media);
-// Shows the frame drawn since the last present. While nobody can see the window, nothing is
-// drawn or shown (the frame's drawing calls return at once), and the frames keep their pace.
+// Shows the frame drawn since the last present, scaled into the window. While nobody can see
+// the window, nothing is drawn or shown (the frame's drawing calls return at once), and the
+// frames keep their pace.
 void mediaPresent(Media& media);
 // Whether the window can be seen, and frames are drawn and shown: false while it is hidden.
 // It changes only as events are taken.
@@ -43,7 +45,12 @@ void mediaHoldScreenSaver(Media& media, bool hold);
 // Switches SFML's own frame-rate limit on (60) or off (0). The game keeps its pace with its
 // own limiter; this is for measuring the two against each other.
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond);
+// Resizes the window, as a window manager or the player would; for measuring the present at
+// other sizes of the window.
+void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height);
 // Closes the window; closing a closed window does nothing.
 void mediaCloseWindow(Media& media);
+// The window's X id, for the tests' frame log.
+unsigned long mediaWindowId(Media& media);
 
 } // namespace bw

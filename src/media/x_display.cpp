@@ -5,11 +5,13 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // SFML 2.5 chooses the visual of its windows (the game's, and the hidden one behind its
@@ -36,7 +38,55 @@ extern "C" XVisualInfo* XGetVisualInfo(Display* display, long mask, XVisualInfo*
     return xlib(display, VisualScreenMask | VisualDepthMask, &usable, count);
 }
 
+namespace {
+
+// The place an XWindowPlacement asks for; `pending` only while one lives.
+struct WindowPlace {
+    bool pending = false;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+};
+WindowPlace wantedPlace;
+
+bool isRootWindow(Display* display, Window window) {
+    for (int screen = 0; screen < ScreenCount(display); ++screen)
+        if (RootWindow(display, screen) == window) return true;
+    return false;
+}
+
+} // namespace
+
+// SFML 2.5 creates the game's window at a place of its own choosing; the game's definition of
+// XCreateWindow, which SFML's calls reach before Xlib's, puts the window of the size asked for
+// where an XWindowPlacement says. Every other window is created unchanged.
+extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width,
+                                unsigned height, unsigned borderWidth, int depth,
+                                unsigned windowClass, Visual* visual, unsigned long valueMask,
+                                XSetWindowAttributes* attributes) {
+    using Create = Window (*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int,
+                              unsigned, Visual*, unsigned long, XSetWindowAttributes*);
+    static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
+    if (!xlib) return 0;
+    if (wantedPlace.pending && width == wantedPlace.width && height == wantedPlace.height &&
+        isRootWindow(display, parent)) {
+        x = wantedPlace.x;
+        y = wantedPlace.y;
+    }
+    return xlib(display, parent, x, y, width, height, borderWidth, depth, windowClass, visual,
+                valueMask, attributes);
+}
+
 namespace bw {
+
+XWindowPlacement::XWindowPlacement(int x, int y, int width, int height) {
+    wantedPlace = {true, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height)};
+}
+
+XWindowPlacement::~XWindowPlacement() {
+    wantedPlace = {};
+}
 
 namespace {
 
@@ -98,6 +148,7 @@ bool XDisplayCheck::open(std::string& error) {
     }
     Display* display = asDisplay(display_);
     const int screen = DefaultScreen(display);
+    screen_ = screen;
     depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
     screenWidth_ = DisplayWidth(display, screen);
     screenHeight_ = DisplayHeight(display, screen);
@@ -114,6 +165,51 @@ bool XDisplayCheck::open(std::string& error) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The value of the resource Xft.dpi in the resource text `resources`, "" where it is not set.
+std::string xftDpiIn(const char* resources) {
+    if (!resources) return "";
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return "";
+    std::string dpi;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi.assign(value.addr, strnlen(value.addr, value.size));
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+} // namespace
+
+std::string XDisplayCheck::xftDpi() const {
+    if (!display_) return "";
+    Display* display = asDisplay(display_);
+    XrmInitialize();
+    // The screen's own resources (SCREEN_RESOURCES) first, then the display's.
+    char* screenResources = XScreenResourceString(ScreenOfDisplay(display, screen_));
+    std::string dpi = xftDpiIn(screenResources);
+    if (screenResources) XFree(screenResources);
+    if (dpi.empty()) dpi = xftDpiIn(XResourceManagerString(display));
+    return dpi;
+}
+
+void XDisplayCheck::setSmallestSize(unsigned long window, int width, int height) const {
+    if (!display_) return;
+    Display* display = asDisplay(display_);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    long given = 0;
+    if (!XGetWMNormalHints(display, static_cast<Window>(window), hints, &given)) hints->flags = 0;
+    hints->flags |= PMinSize;
+    hints->min_width = width;
+    hints->min_height = height;
+    XSetWMNormalHints(display, static_cast<Window>(window), hints);
+    XFree(hints);
+    XFlush(display);
 }
 
 XDisplayCheck::~XDisplayCheck() {

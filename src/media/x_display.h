@@ -30,9 +30,16 @@ class XDisplayCheck {
     // The size of that screen in pixels.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
+    // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
+    // "" where it is not set.
+    std::string xftDpi() const;
+    // Asks the window manager never to make the window (its X handle) smaller than the given
+    // size, keeping whatever else the window's size hints say.
+    void setSmallestSize(unsigned long window, int width, int height) const;
 
   private:
     void* display_ = nullptr;
+    int screen_ = 0;
     unsigned depth_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
@@ -48,6 +55,19 @@ class XCreationGuard {
     XCreationGuard(const XCreationGuard&) = delete;
     XCreationGuard& operator=(const XCreationGuard&) = delete;
     ~XCreationGuard(); // puts back the error handler there was before
+};
+
+// While it lives, a window of the given size created on a root window (the game's, by SFML)
+// is created at (x, y) instead of where SFML 2.5 would put it (half the screen's width less
+// half the window's height from the top): so the window appears where it belongs from the
+// start, rather than jumping there once mapped, under the eyes of the player or of whatever
+// else arranges windows.
+class XWindowPlacement {
+  public:
+    XWindowPlacement(int x, int y, int width, int height);
+    XWindowPlacement(const XWindowPlacement&) = delete;
+    XWindowPlacement& operator=(const XWindowPlacement&) = delete;
+    ~XWindowPlacement();
 };
 
 } // namespace bw

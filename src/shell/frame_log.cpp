@@ -12,6 +12,12 @@ FrameLog::~FrameLog() {
     if (file_) std::fclose(file_);
 }
 
+void FrameLog::window(unsigned long id) {
+    if (!file_) return;
+    std::fprintf(file_, "window %lu\n", id);
+    std::fflush(file_);
+}
+
 void FrameLog::frame(long frame, int gameState, int areaNumber) {
     if (!file_) return;
     std::fprintf(file_, "%ld %d %d\n", frame, gameState, areaNumber);

@@ -1,6 +1,7 @@
 // BRAMBLEWARD_FRAME_LOG: one line for every frame the game presents, written at once (not
 // buffered), so that a test watching the file sees each frame as it happens: "FRAME STATE
-// AREA", the frame's number from 1, the game state and the Area number after it.
+// AREA", the frame's number from 1, the game state and the Area number after it. The first
+// line, before any frame, is "window ID", the X id of the game's window.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +18,8 @@ class FrameLog {
 
     bool enabled() const { return file_ != nullptr; }
     void frame(long frame, int gameState, int areaNumber);
+    // The first line: "window ID", the window's X id (tests find the game's window by it).
+    void window(unsigned long id);
 
   private:
     std::FILE* file_ = nullptr;

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     const bool libraryLimiter = pacing == Limiter::Library;
     bw::PacingLog pacingLog(std::getenv("BRAMBLEWARD_PACING_LOG"));
     bw::FrameLog frameLog(std::getenv("BRAMBLEWARD_FRAME_LOG"));
+    frameLog.window(bw::mediaWindowId(*media));
     if (libraryLimiter) bw::mediaSetLibraryFrameLimit(*media, 60);
 
     // The game state is large (every record of the game); it lives on the heap.

@@ -178,17 +178,15 @@ wait_frame() {
         sleep 0.05
     done
 }
-# The window of the game PID (SFML names its process on the window), once it is there.
+# The window of the game PID, once it is there: the first line of its frame log LOG.
 window_of() {
-    local pid=$1 window
-    for _ in $(seq $((hang_seconds * 10))); do
-        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Brambleward$' 2>/dev/null |
-            head -n 1 || true)
-        [[ -n "$window" ]] && { echo "$window"; return 0; }
+    local pid=$1 log=$2 deadline=$((SECONDS + hang_seconds))
+    until [[ "$(head -n 1 "$log" 2>/dev/null)" == "window "* ]]; do
         kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
     done
-    return 1
+    head -n 1 "$log" | awk '{ print $2 }'
 }
 
 # Each game on the display has a place of its own, so that no window covers another: the
@@ -238,7 +236,7 @@ run_row() {
             done
             wait_frame "$pid" "$dir/frames.log" "$frame"
         }
-        if ! window=$(window_of "$pid"); then
+        if ! window=$(window_of "$pid" "$dir/frames.log"); then
             echo "failure=no window appeared"
         else
             xdotool windowmove --sync "$window" "${place_x[place]}" "${place_y[place]}" 2>/dev/null

@@ -45,7 +45,7 @@ e2e_start_openbox
 e2e_start_game
 e2e_wait_window
 e2e_wait_until 10 "the game's window did not get the focus" focused
-sleep 1 # the title screen
+e2e_wait_frame 30 # the title screen
 e2e_key space
 start=$(poll focus-start 15 "Ivette is not drawn at her start (40, 248) after Space" at_start)
 
@@ -63,12 +63,12 @@ forget_screens
 poll focus-resumed 10 "P sent to the game's window did not resume it" moving >/dev/null
 not_focused || e2e_fail "the game's window took the focus back by itself"
 hold x Right
-sleep 1.5 # 90 frames: she would be 144 px on, with her bolts across the band
+e2e_wait_frames 90 # she would be 144 px on, with her bolts across the band
 unfocused=$(poll focus-unfocused 5 "Ivette left her start while X and Right were held for another window" at_start)
 for shot in 1 2 3; do
     picture=$(e2e_screenshot "focus-unfocused-$shot")
     no_bolts "$picture" || e2e_fail "bolts flew while X was held for another window: $picture"
-    sleep 0.3
+    e2e_wait_frames 18
 done
 
 # 3. The focus back: a hot-key program takes one key press, grabbing the keyboard for that
@@ -115,7 +115,7 @@ release_keys
 # 4. Minimised during play: paused when restored; P resumes.
 xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
 e2e_wait_until 10 "the window was not minimised" has_map_state IsUnMapped
-sleep 1
+e2e_wait_frames 60
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not restore the window: $(tail -n 1 "$E2E_TMP/xdotool.err")"
 e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
@@ -132,7 +132,7 @@ poll focus-restored-resumed 10 "P did not resume the game after the restore" mov
 "$desktop" shade "$E2E_WINDOW" on || e2e_fail "could not ask for the window to be rolled up"
 e2e_wait_until 10 "the window was not rolled up" shaded
 hold Left
-sleep 1 # 60 frames: she would be 96 px on
+e2e_wait_frames 60 # she would be 96 px on
 release_keys
 "$desktop" shade "$E2E_WINDOW" off || e2e_fail "could not ask for the window to be rolled down"
 e2e_wait_until 10 "the window was not rolled down" not_shaded

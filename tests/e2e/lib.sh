@@ -70,13 +70,14 @@ e2e_stop_display() {
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
 # background. Arguments are extra environment settings, NAME=VALUE. The game writes a line
 # for every frame it presents into E2E_FRAME_LOG ("FRAME STATE AREA"), which the waits below
-# read.
+# read. A desktop scale of the shell that runs the tests (GDK_SCALE) is left out unless given
+# here.
 E2E_FRAME_LOG=
 e2e_start_game() {
     E2E_FRAME_LOG="$E2E_TMP/frames.log"
     : >"$E2E_FRAME_LOG"
     (cd "${E2E_WORKDIR:-$E2E_DATA}" &&
-        exec env BRAMBLEWARD_FRAME_LOG="$E2E_FRAME_LOG" "$@" "$E2E_GAME") \
+        exec env -u GDK_SCALE BRAMBLEWARD_FRAME_LOG="$E2E_FRAME_LOG" "$@" "$E2E_GAME") \
         >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     E2E_GAME_PID=$!
 }
@@ -271,6 +272,64 @@ e2e_wait_until() {
         ((SECONDS < deadline)) || e2e_fail "$message"
         sleep 0.1
     done
+}
+
+# The game window's size, WIDTHxHEIGHT, and its place and size on the screen, WxH+X+Y (asked
+# afresh on every call).
+e2e_window_size() {
+    xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+e2e_window_geometry() {
+    xwininfo -id "$E2E_WINDOW" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
+}
+
+# Where the 640 x 480 picture lies in a window of WIDTH x HEIGHT, as WxH+X+Y: scaled
+# uniformly, as large as fits, centred, on whole pixels (sides rounded down).
+e2e_picture_rect() {
+    awk -v W="$1" -v H="$2" 'BEGIN {
+        if (W * 480 <= H * 640) { w = W; h = int(W * 480 / 640) } else { h = H; w = int(H * 640 / 480) }
+        printf "%dx%d+%d+%d\n", w, h, int((W - w) / 2), int((H - h) / 2) }'
+}
+
+# A rectangle of the 640 x 480 picture, WxH+X+Y ($2), where it lies in a window of WIDTHxHEIGHT
+# ($1), as WxH+X+Y.
+e2e_in_window() {
+    local rect
+    rect=$(e2e_picture_rect "${1%x*}" "${1#*x}")
+    awk -v r="$rect" -v g="$2" 'BEGIN {
+        split(r, p, /[x+]/); split(g, q, /[x+]/); sx = p[1] / 640; sy = p[2] / 480
+        printf "%dx%d+%d+%d\n", q[1] * sx, q[2] * sy, p[3] + q[3] * sx, p[4] + q[4] * sy }'
+}
+
+# A picture of WIDTHxHEIGHT ($3) that shows PICTURE ($2) as the game shows its title in such a
+# window: scaled to its rectangle (e2e_picture_rect) with ImageMagick's FILTER ($4, default
+# ImageMagick's own choice), black around it; written to $1.
+e2e_letterboxed() {
+    local out=$1 picture=$2 size=$3 filter=${4:-} rect
+    rect=$(e2e_picture_rect "${size%x*}" "${size#*x}")
+    local scale_args=(-resize "${rect%%+*}!")
+    [[ -n "$filter" ]] && scale_args=(-filter "$filter" "${scale_args[@]}")
+    convert "$picture" "${scale_args[@]}" "$E2E_TMP/letterboxed-picture.png"
+    convert -size "$size" xc:black "$E2E_TMP/letterboxed-picture.png" \
+        -geometry "+${rect#*+}" -composite "$out"
+}
+
+# The box around everything that is not black in a screenshot, WxH+X+Y ("" when all is black).
+e2e_lit_box() {
+    convert "$1" -alpha off -bordercolor black -border 1 -fuzz 6% -trim \
+        -format '%wx%h %X %Y' info: 2>/dev/null |
+        awk '{ x = $2 - 1; y = $3 - 1; if (x < 0) exit; printf "%s+%d+%d\n", $1, x, y }'
+}
+
+# Makes a copy of the data pack whose title picture is a plain COLOUR, for measuring where the
+# picture lies in the window; prints its folder.
+e2e_plain_title_data() {
+    local colour=$1 dir="$E2E_TMP/plain-title-data"
+    rm -rf "$dir"
+    cp -r "$E2E_DATA" "$dir"
+    convert -size 640x480 "xc:$colour" "PNG24:$dir/images/title.png"
+    echo "$dir"
 }
 
 # The root-mean-square difference (0..1) between two pictures of the same size.

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The picture fills the window whatever size the window manager gives it at the start:
-#   - Openbox told to maximise every new window, on a 1024 x 768 screen and on a 320 x 240 one
-#     (smaller than the window the game asks for);
+# The picture keeps its shape whatever size the window manager gives the window: scaled
+# uniformly, as large as fits, centred, with black bars on the rest of the window.
+#   - Openbox told to maximise every new window, on a 16:9 screen (1600 x 900) and on a
+#     320 x 240 one (smaller than the picture: the window opens at 320 x 240);
 #   - i3, which tiles the window over the whole screen (with BRAMBLEWARD_E2E_I3=1; see below).
-# From the first frames the window shows the title picture stretched to its size: its
-# bottom-right corner is the picture's, not black. Then the window is resized (unmaximised
-# and sized by hand under Openbox; under i3, a second window takes half the screen) and the
-# picture follows. The screenshots are kept in the artifacts folder as sizes-*.png.
+# The game runs on a copy of the data pack whose title picture is one plain colour, so that the
+# picture's rectangle in a screenshot is the box around everything that is not black: it must
+# be exactly the rectangle the window's size gives (the largest 4:3 one, centred), all of it
+# the title's colour. After the start, the window is unmaximised and resized by hand to 16:9
+# (1280 x 720) and to a tall shape (450 x 800), and asked to become 100 x 100, which the window
+# manager refuses below the game's smallest size, 320 x 240 (under i3, a second window takes
+# half the screen). The screenshots are kept in the artifacts folder as sizes-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh" # for `focused`
 
@@ -49,50 +53,38 @@ start_window_manager() {
     e2e_wait_for_window_manager "$wm_pid" "$E2E_TMP/wm.log" "$1"
 }
 
-window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+window_size() { e2e_window_size; }
 
-# Succeeds when a fresh screenshot (kept as sizes-NAME.png) shows the title picture stretched
-# to the window's size, its bottom-right corner included (the picture's, not black); keeps the
-# figures in `verdict`.
-title_fills() {
-    local name=$1 shot size w h corner
+# The title picture in one plain colour.
+plain='rgb(40,150,210)'
+# shellcheck disable=SC2034 # e2e_start_game starts the game in it
+E2E_WORKDIR=$(e2e_plain_title_data "$plain")
+
+# Succeeds when a fresh screenshot (kept as sizes-NAME.png) shows the plain title exactly in
+# the rectangle the window's size gives, all of it the title's colour, and nothing but black
+# around it; keeps the figures in `verdict`.
+picture_in_place() {
+    local name=$1 shot size want box inside
     shot=$(e2e_screenshot "sizes-$name") || return 1
     size=$(e2e_image_size "$shot")
-    w=${size%x*}
-    h=${size#*x}
-    convert "$E2E_DATA/images/title.png" -resize "$size!" "$E2E_TMP/title.png"
-    # The bottom-right eighth of the window each way, against the same corner of the picture.
-    corner="$((w / 8))x$((h / 8))+$((w - w / 8))+$((h - h / 8))"
-    convert "$shot" -crop "$corner" +repage "$E2E_TMP/shot-corner.png"
-    convert "$E2E_TMP/title.png" -crop "$corner" +repage "$E2E_TMP/title-corner.png"
-    convert -size "${corner%%+*}" xc:black "$E2E_TMP/black-corner.png"
-    # The picture as SFML alone would show it: unscaled in the top-left corner.
-    convert -size "$size" xc:black "$E2E_DATA/images/title.png" -composite "$E2E_TMP/unscaled.png"
-    local whole unscaled corner_rmse from_black
-    whole=$(e2e_rmse "$shot" "$E2E_TMP/title.png")
-    unscaled=$(e2e_rmse "$shot" "$E2E_TMP/unscaled.png")
-    corner_rmse=$(e2e_rmse "$E2E_TMP/shot-corner.png" "$E2E_TMP/title-corner.png")
-    from_black=$(e2e_rmse "$E2E_TMP/shot-corner.png" "$E2E_TMP/black-corner.png")
-    verdict="$size: RMSE $whole from the title stretched to it ($unscaled from it unscaled);"
-    verdict+=" in the bottom-right corner, $corner_rmse from the title's corner and $from_black"
-    verdict+=" from black"
-    # Small windows lose the stars to resampling: the whole is held loosely, and against the
-    # unscaled picture.
-    e2e_greater 0.08 "$whole" && e2e_greater "$unscaled" "$(awk -v w="$whole" 'BEGIN { print 2 * w }')" &&
-        e2e_greater 0.05 "$corner_rmse" &&
-        e2e_greater "$from_black" "$(awk -v c="$corner_rmse" 'BEGIN { print 4 * c + 0.01 }')"
+    want=$(e2e_picture_rect "${size%x*}" "${size#*x}")
+    box=$(e2e_lit_box "$shot")
+    inside=$(e2e_colour_share "$shot" "$want" "$plain")
+    verdict="window $size: the picture at ${box:-nowhere} (expected $want), $inside of that"
+    verdict+=" rectangle the title's colour"
+    [[ "$box" == "$want" ]] && e2e_greater "$inside" 0.999
 }
 
-# Waits up to ten seconds for the title to fill the window (see title_fills).
-wait_title_fills() {
+# Waits up to ten seconds for the picture to lie where it should (see picture_in_place).
+wait_picture_in_place() {
     local deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)); do
-        title_fills "$1" && return 0
-        sleep 0.5
+        picture_in_place "$1" && return 0
+        sleep 0.25
     done
-    e2e_fail "$1: the title does not fill the window: $verdict"
+    e2e_fail "$1: the picture is not in its place: $verdict"
 }
-sized_by_manager() { [[ "$(window_size)" != 640x480 ]]; }
+sized_by_manager() { [[ "$(window_size)" != "$1" ]]; }
 
 # Super+U acts on the window with the focus: waits until Openbox has given the game the focus,
 # then presses it, and again if the window keeps its size (in about one run in a dozen on a
@@ -115,42 +107,58 @@ unmaximise() {
 has_size() { [[ "$(window_size)" == "$1" ]]; }
 size_changed_from() { [[ "$(window_size)" != "$1" ]]; }
 
-# case | window manager | screen | what resizes the window afterwards
+# The game asks the window manager never to make its window smaller than half the picture.
+smallest_size_hint() {
+    xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS | sed -n 's/^[[:space:]]*program specified minimum size: \([0-9]*\) by \([0-9]*\)$/\1x\2/p'
+}
+
+# case | window manager | screen | the size the window opens at | resizes afterwards: asked
+# size, or asked=obtained where the window manager keeps to the game's smallest size
 cases=(
-    "openbox-1024x768|openbox|1024x768x24|700x300"
-    "openbox-320x240|openbox|320x240x24|200x150"
+    "openbox-1600x900|openbox|1600x900x24|640x480|1280x720 450x800 100x100=320x240"
+    "openbox-320x240|openbox|320x240x24|320x240|"
 )
-# The i3 case passes when it runs alone, but with several such tests running at once its
+# The i3 case passed when it ran alone, but with several such tests running at once its
 # window has stayed black through the ten seconds (the game running, the window viewable and
 # tiled) when the screenshots began at once; not when they began three seconds later. Not
 # understood yet, so it runs only when asked for.
 if [[ "${BRAMBLEWARD_E2E_I3:-}" == 1 ]]; then
-    cases+=("i3-1024x768|i3|1024x768x24|a second window")
+    cases+=("i3-1024x768|i3|1024x768x24|640x480|a second window")
 fi
 
 for entry in "${cases[@]}"; do
-    IFS='|' read -r name manager screen resize <<<"$entry"
+    IFS='|' read -r name manager screen opening resizes <<<"$entry"
     e2e_start_display "$screen"
     start_window_manager "$manager"
     e2e_start_game
     e2e_wait_window
-    e2e_wait_until 10 "$name: the window manager did not size the window" sized_by_manager
+    e2e_wait_until 10 "$name: the window manager did not size the window" sized_by_manager "$opening"
     start_size=$(window_size)
-    wait_title_fills "$name"
+    wait_picture_in_place "$name"
     echo "$name: at the start, $verdict"
+    smallest=$(smallest_size_hint)
+    # Half the opening size, at most 320 x 240.
+    [[ "$smallest" == "$(awk -v s="$opening" 'BEGIN { split(s, d, "x"); printf "%dx%d", (d[1] < 640 ? d[1] : 640) / 2, (d[2] < 480 ? d[2] : 480) / 2 }')" ]] ||
+        e2e_fail "$name: the window's smallest size is \"$smallest\" (WM_NORMAL_HINTS)"
 
-    if [[ "$resize" == "a second window" ]]; then
+    if [[ "$resizes" == "a second window" ]]; then
         xmessage "Another window" &
         other_pid=$!
         e2e_wait_until 10 "$name: the second window did not resize the game's" size_changed_from "$start_size"
-    else
+        wait_picture_in_place "$name-resized"
+        echo "$name: resized, $verdict"
+    elif [[ -n "$resizes" ]]; then
         unmaximise "$name"
-        xdotool windowsize "$E2E_WINDOW" "${resize%x*}" "${resize#*x}" ||
-            e2e_fail "$name: could not resize the window"
-        e2e_wait_until 10 "$name: the window did not become $resize (it is $(window_size))" has_size "$resize"
+        for resize in $resizes; do
+            asked=${resize%=*}
+            obtained=${resize#*=}
+            xdotool windowsize "$E2E_WINDOW" "${asked%x*}" "${asked#*x}" ||
+                e2e_fail "$name: could not resize the window"
+            e2e_wait_until 10 "$name: asked for $asked, the window did not become $obtained (it is $(window_size))" has_size "$obtained"
+            wait_picture_in_place "$name-$asked"
+            echo "$name: resized to $asked, $verdict"
+        done
     fi
-    wait_title_fills "$name-resized"
-    echo "$name: resized, $verdict"
 
     e2e_key Escape
     e2e_wait_exit 10
@@ -158,4 +166,4 @@ for entry in "${cases[@]}"; do
     stop_windows
     e2e_stop_display
 done
-e2e_pass "the title filled the window as each window manager sized it, and after a resize"
+e2e_pass "the picture kept its shape, centred between black bars, as each window manager sized the window and after each resize"

@@ -74,14 +74,14 @@ done
 read -r _ settled <<<"${samples[quarter]}"
 read -r _ last <<<"${samples[-1]}"
 growth=$((last - settled))
-presented=$(wc -l <"$E2E_FRAME_LOG")
-echo "frames presented: $presented; resident memory $settled kB -> $last kB ($growth kB)"
+presented=$(wc -l <"$E2E_FRAME_LOG") # and the window's line
+echo "frames presented: $((presented - 1)); resident memory $settled kB -> $last kB ($growth kB)"
 # In the checked build freed memory waits in AddressSanitizer's quarantine: there the
 # figures are the sanitizer's, printed but not judged.
 if [[ -z "${BRAMBLEWARD_E2E_SANITIZED:-}" ]]; then
     ((growth <= 16384)) || e2e_fail "resident memory grew by $growth kB after the first quarter"
 fi
 # Every frame presented, numbered one after another up to the last.
-awk '$1 != NR { exit 1 }' "$E2E_FRAME_LOG" || e2e_fail "the frame log skips a frame"
-((presented >= frames)) || e2e_fail "only $presented frames presented, expected $frames or more"
-e2e_pass "$presented frames of play: memory flat ($growth kB), status 0"
+awk 'NR > 1 && $1 != NR - 1 { exit 1 }' "$E2E_FRAME_LOG" || e2e_fail "the frame log skips a frame"
+((presented > frames)) || e2e_fail "only $((presented - 1)) frames presented, expected $frames or more"
+e2e_pass "$((presented - 1)) frames of play: memory flat ($growth kB), status 0"

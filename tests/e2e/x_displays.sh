@@ -2,8 +2,14 @@
 # The game on the kinds of X display a desktop may have: 16-, 24- and 30-bit screens, the
 # second screen of a two-screen server, and displays where no OpenGL window can be had (8
 # bits, a server without GLX, and 15 bits, where this machine's OpenGL has no visual).
-#   - Where it runs, its window lies on the screen DISPLAY names, at that screen's depth, shows
-#     the title picture, and Escape ends the game with status 0. Its sound goes to a WAV file
+#   - Where it runs, its window lies on the screen DISPLAY names, at that screen's depth, at
+#     the size the desktop's scale and the screen give, in the middle of the screen (no window
+#     manager places it), shows the title picture, and Escape ends the game with status 0.
+#     Sizes: 640 x 480 on an ordinary desktop; 1280 x 960 on a 3840 x 2160 screen whose
+#     desktop says 2x (the X resource Xft.dpi: 192), and there the screenshot is the title
+#     scaled 2x by point sampling, every pixel a sharp 2 x 2 block; 1280 x 960 for GDK_SCALE=3
+#     on a 1600 x 1200 screen (3x does not fit; GDK_SCALE goes before Xft.dpi: 96); 532 x 399,
+#     the largest 4:3 size, on a 640 x 400 screen. Its sound goes to a WAV file
 #     (a normal start with sound), and standard error stays empty from start to quit.
 #   - Where it cannot, it says so in one line, "brambleward: cannot open a window: ...", and
 #     ends with status 1: no signal, no report of Xlib's, nothing on standard output.
@@ -20,25 +26,45 @@ desktop_entry="$(dirname "${BASH_SOURCE[0]}")/../../packaging/brambleward.deskto
 [[ -f "$desktop_entry" ]] || e2e_fail "no desktop entry at $desktop_entry"
 
 # case | screen 0 (WxHxDEPTH) | further Xvfb arguments | screen of DISPLAY | depth of that
-# screen | the outcome: runs, refused, or either of the two
+# screen | the outcome: runs, refused, or either of the two | the desktop's Xft.dpi | GDK_SCALE
+# | the window's place and size where it runs (WxH+X+Y)
 cases=(
-    "24-bit|1024x768x24||0|24|runs"
-    "16-bit|1024x768x16||0|16|runs"
-    "30-bit|1024x768x30||0|30|runs"
-    "second screen|1024x768x24|-screen 1 800x600x24|1|24|runs"
-    "8-bit|1024x768x8||0|8|refused"
-    "no GLX|1024x768x24|-extension GLX|0|24|refused"
-    "15-bit|1024x768x15||0|15|either"
+    "24-bit|1024x768x24||0|24|runs|||640x480+192+144"
+    "16-bit|1024x768x16||0|16|runs|||640x480+192+144"
+    "30-bit|1024x768x30||0|30|runs|||640x480+192+144"
+    "second screen|1024x768x24|-screen 1 800x600x24|1|24|runs|||640x480+80+60"
+    "2x desktop|3840x2160x24||0|24|runs|192||1280x960+1280+600"
+    "GDK_SCALE=3|1600x1200x24||0|24|runs|96|3|1280x960+160+120"
+    "640x400 screen|640x400x24||0|24|runs|||532x399+54+0"
+    "8-bit|1024x768x8||0|8|refused|||"
+    "no GLX|1024x768x24|-extension GLX|0|24|refused|||"
+    "15-bit|1024x768x15||0|15|either|||640x480+192+144"
 )
 
-# Succeeds when screenshot $1 shows the title picture across the whole window.
+# Succeeds when screenshot $1 shows the title picture across the whole window: scaled by point
+# sampling at a whole-number scale, smoothly otherwise.
 title_shown() {
-    local picture=$1 size
+    local picture=$1 size filter=
     size=$(e2e_image_size "$picture")
-    convert "$E2E_DATA/images/title.png" -resize "$size!" "$E2E_TMP/title.png"
+    (( ${size%x*} % 640 == 0 && ${size%x*} * 3 == ${size#*x} * 4 )) && filter=point
+    e2e_letterboxed "$E2E_TMP/title.png" "$E2E_DATA/images/title.png" "$size" "$filter"
     difference=$(e2e_rmse "$picture" "$E2E_TMP/title.png")
     e2e_greater 0.05 "$difference"
 }
+
+# At 2x, every pixel of the title a sharp 2 x 2 block: the screenshot against the title scaled
+# by point sampling, and (for comparison) against it scaled smoothly.
+check_sharp_2x() {
+    local picture=$1 sharp smooth
+    convert "$E2E_DATA/images/title.png" -filter point -resize 200% "$E2E_TMP/title-2x.png"
+    convert "$E2E_DATA/images/title.png" -resize 200% "$E2E_TMP/title-2x-smooth.png"
+    sharp=$(e2e_rmse "$picture" "$E2E_TMP/title-2x.png")
+    smooth=$(e2e_rmse "$picture" "$E2E_TMP/title-2x-smooth.png")
+    e2e_greater 0.005 "$sharp" ||
+        e2e_fail "2x: the screenshot differs from the title scaled 2x by point sampling by RMSE $sharp"
+    echo "    2x: RMSE $sharp from the title scaled 2x by point sampling, $smooth from it scaled smoothly"
+}
+has_geometry() { [[ "$(e2e_window_geometry)" == "$1" ]]; }
 
 # The window's icon as the list of its _NET_WM_ICON numbers (width, height, then one ARGB
 # number a pixel), and the same list made from Ivette's picture.
@@ -70,13 +96,19 @@ check_icon_and_class() {
 }
 
 for entry in "${cases[@]}"; do
-    IFS='|' read -r name screen extra screen_number depth expected <<<"$entry"
+    IFS='|' read -r name screen extra screen_number depth expected dpi gdk_scale geometry <<<"$entry"
     # shellcheck disable=SC2086 # the further arguments are words of their own
     e2e_start_display "$screen" $extra
     export DISPLAY="$DISPLAY.$screen_number"
+    if [[ -n "$dpi" ]]; then
+        xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi" ||
+            e2e_fail "$name: could not set the desktop's Xft.dpi"
+    fi
     capture="$E2E_TMP/sound.wav"
     rm -f "$capture"
-    e2e_start_game ALSOFT_CONF="$(e2e_sound_capture_config "$capture")"
+    settings=(ALSOFT_CONF="$(e2e_sound_capture_config "$capture")")
+    [[ -n "$gdk_scale" ]] && settings+=(GDK_SCALE="$gdk_scale")
+    e2e_start_game "${settings[@]}"
 
     # The window, or the end of the game, whichever comes first.
     E2E_WINDOW=
@@ -95,6 +127,12 @@ for entry in "${cases[@]}"; do
         window_depth=$(xwininfo -id "$E2E_WINDOW" | awk '/Depth:/ { print $2 }')
         [[ "$window_depth" == "$depth" ]] ||
             e2e_fail "$name: the window's depth is $window_depth, the screen's $depth"
+        for _ in $(seq 100); do
+            has_geometry "$geometry" && break
+            sleep 0.1
+        done
+        has_geometry "$geometry" ||
+            e2e_fail "$name: the window lies at $(e2e_window_geometry), not at $geometry"
         shown=
         for _ in $(seq 50); do
             shot=$(e2e_screenshot "display-${name// /-}")
@@ -106,13 +144,14 @@ for entry in "${cases[@]}"; do
         done
         [[ -n "$shown" ]] || e2e_fail "$name: no title picture in the window (RMSE $difference): $shot"
         [[ "$name" == 24-bit ]] && check_icon_and_class
+        [[ "$name" == "2x desktop" ]] && check_sharp_2x "$shot"
         e2e_key Escape
         e2e_wait_exit 10
         e2e_expect_status 0
         [[ ! -s "$E2E_TMP/game.err" ]] ||
             e2e_fail "$name: a normal start and quit wrote to standard error: $(head -n 5 "$E2E_TMP/game.err")"
         [[ -s "$capture" ]] || e2e_fail "$name: no sound was captured (no audio device?)"
-        echo "$name: ran on screen $screen_number at depth $window_depth, title shown" \
+        echo "$name: ran on screen $screen_number at depth $window_depth, at $geometry, title shown" \
             "(RMSE $difference), status 0 on Escape, standard error empty"
     else
         e2e_wait_exit 10

@@ -1,0 +1,162 @@
+// The game's window on the desktop (see window_picture.h).
+#include "media/window_picture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "media/x_display.h"
+
+namespace bw {
+
+namespace {
+
+// Sharp bilinear filtering, for scales between whole numbers. Sampled at a window pixel's
+// centre, the canvas gives the colour of the picture pixel under it, untouched, except within
+// half a window pixel of the pixel's edge, where it blends linearly into its neighbour: the
+// texture coordinate is pulled to the middle of its picture pixel unless it lies that close
+// to an edge, and the texture's own bilinear filtering does the blend. At a whole-number scale
+// this is exactly nearest sampling; in between, each block is sharp with an edge one window
+// pixel wide, where plain bilinear filtering would smear every pixel across the next.
+constexpr const char* kSharpBilinear = R"(
+uniform sampler2D picture;
+uniform vec2 size;  // the picture in pixels, 640 x 480
+uniform vec2 scale; // window pixels for one picture pixel, each way
+void main() {
+    vec2 at = gl_TexCoord[0].xy * size;
+    vec2 edge = floor(at + 0.5);
+    vec2 near = clamp((at - edge) * scale, -0.5, 0.5);
+    gl_FragColor = gl_Color * texture2D(picture, (edge + near) / size);
+}
+)";
+
+sf::View pixelView(sf::Vector2u size) {
+    return sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+}
+
+} // namespace
+
+PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
+    std::string warning;
+    const std::string dpi = display.xftDpi();
+    const int scale = desktopScale(std::getenv("GDK_SCALE"), dpi.c_str(), warning);
+    if (!warning.empty()) std::fputs(warning.c_str(), stderr);
+    return openingWindowSize(scale, {display.screenWidth(), display.screenHeight()});
+}
+
+XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening) {
+    // Left to itself, SFML 2.5 would put the window half the screen's width less half the
+    // window's height from the top: partly below the bottom of a 1920 x 1080 screen.
+    const PixelRect place =
+        centredOnScreen(opening, {display.screenWidth(), display.screenHeight()});
+    return XWindowPlacement(place.x, place.y, opening.width, opening.height);
+}
+
+void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening) {
+    const PixelSize smallest = smallestWindowSize(opening);
+    display.setSmallestSize(window.getSystemHandle(), smallest.width, smallest.height);
+}
+
+void WindowPicture::create(sf::RenderWindow& window) {
+    window_ = &window;
+    hasCanvas_ = canvas_.create(kPictureWidth, kPictureHeight);
+    if (hasCanvas_) {
+        canvas_.clear(sf::Color::Black);
+        picture_.setTexture(canvas_.getTexture(), true);
+        hasSharpBilinear_ = sf::Shader::isAvailable() &&
+                            sharpBilinear_.loadFromMemory(kSharpBilinear, sf::Shader::Fragment);
+        if (hasSharpBilinear_) {
+            sharpBilinear_.setUniform("picture", sf::Shader::CurrentTexture);
+            sharpBilinear_.setUniform("size", sf::Glsl::Vec2(kPictureWidth, kPictureHeight));
+        }
+    } // else SFML has said why
+    fitTo(window.getSize());
+}
+
+void WindowPicture::fitTo(sf::Vector2u windowSize) {
+    fittedSize_ = windowSize;
+    placement_ = placePicture({static_cast<int>(windowSize.x), static_cast<int>(windowSize.y)});
+    if (windowSize.x == 0 || windowSize.y == 0) return; // nothing to show the picture in
+    const PixelRect& r = placement_.rect;
+    const float scaleX = static_cast<float>(r.width) / kPictureWidth;
+    const float scaleY = static_cast<float>(r.height) / kPictureHeight;
+    direct_ = drawsDirectly(windowSize);
+    target_ = direct_ ? static_cast<sf::RenderTarget*>(window_) : &canvas_;
+    if (direct_) {
+        // The frame is drawn straight into the window, its view mapping the picture onto the
+        // rectangle (the whole window at 640 x 480).
+        const auto w = static_cast<float>(windowSize.x);
+        const auto h = static_cast<float>(windowSize.y);
+        sf::View view(sf::FloatRect(0, 0, kPictureWidth, kPictureHeight));
+        view.setViewport(sf::FloatRect(static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
+                                       static_cast<float>(r.width) / w,
+                                       static_cast<float>(r.height) / h));
+        window_->setView(view);
+        // The two bars: left and right, or above and below.
+        const bool sideBars = r.height == static_cast<int>(windowSize.y);
+        const sf::FloatRect first = sideBars ? sf::FloatRect(0, 0, static_cast<float>(r.x), h)
+                                             : sf::FloatRect(0, 0, w, static_cast<float>(r.y));
+        const sf::FloatRect second =
+            sideBars ? sf::FloatRect(static_cast<float>(r.x + r.width), 0, w, h)
+                     : sf::FloatRect(0, static_cast<float>(r.y + r.height), w, h);
+        int i = 0;
+        for (const sf::FloatRect& bar : {first, second}) {
+            const float right = bar.left + bar.width;
+            const float bottom = bar.top + bar.height;
+            bars_[i++] = sf::Vertex({bar.left, bar.top}, sf::Color::Black);
+            bars_[i++] = sf::Vertex({right, bar.top}, sf::Color::Black);
+            bars_[i++] = sf::Vertex({right, bottom}, sf::Color::Black);
+            bars_[i++] = sf::Vertex({bar.left, bottom}, sf::Color::Black);
+        }
+        return;
+    }
+    window_->setView(pixelView(windowSize));
+    picture_.setPosition(static_cast<float>(r.x), static_cast<float>(r.y));
+    picture_.setScale(scaleX, scaleY);
+    canvas_.setSmooth(placement_.filter != PictureFilter::Nearest);
+    if (hasSharpBilinear_) sharpBilinear_.setUniform("scale", sf::Glsl::Vec2(scaleX, scaleY));
+}
+
+void WindowPicture::coverBars() {
+    const sf::View view = window_->getView();
+    window_->setView(pixelView(fittedSize_));
+    window_->draw(bars_);
+    window_->setView(view);
+}
+
+bool WindowPicture::drawsDirectly(sf::Vector2u windowSize) const {
+    return !hasCanvas_ || (windowSize.x == kPictureWidth && windowSize.y == kPictureHeight);
+}
+
+void WindowPicture::present() {
+    const sf::Vector2u size = window_->getSize();
+    // A new size of the window is fitted at once, unless it changes where the frames are
+    // drawn: the frame just drawn is then shown where it was drawn, and the next one is drawn
+    // where the new size wants it.
+    bool fitAfter = false;
+    if (size != fittedSize_) {
+        if (drawsDirectly(size) == direct_)
+            fitTo(size);
+        else
+            fitAfter = true;
+    }
+    if (!direct_) {
+        canvas_.display();
+        const PixelRect& r = placement_.rect;
+        if (r.width != static_cast<int>(size.x) || r.height != static_cast<int>(size.y))
+            window_->clear(sf::Color::Black); // the bars
+        // Copied, not blended: the window shows the canvas's colours as they are, whatever
+        // its alpha channel holds.
+        sf::RenderStates states(sf::BlendNone);
+        if (placement_.filter == PictureFilter::SharpBilinear && hasSharpBilinear_)
+            states.shader = &sharpBilinear_;
+        window_->draw(picture_, states);
+    } else if (placement_.rect.width != static_cast<int>(size.x) ||
+               placement_.rect.height != static_cast<int>(size.y)) {
+        coverBars();
+    }
+    window_->display();
+    if (fitAfter) fitTo(size);
+}
+
+} // namespace bw

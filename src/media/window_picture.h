@@ -1,0 +1,64 @@
+// The game's window on the desktop, the SFML side of window_fit.h: the size it opens at, its
+// place and smallest size, and the picture presented in it. In a window of any other size
+// than 640 x 480, every frame is composed at 640 x 480 in an off-screen canvas, exactly as it
+// would be in a 640 x 480 window (smoothed pictures smoothed, texts at their sizes), and only
+// then scaled into the window: uniformly, as large as fits, centred, between black bars; at a
+// whole-number scale with nearest sampling, so that every picture pixel is a sharp square
+// block. In a window of 640 x 480, the frame is drawn straight into it, as the canvas would
+// add only the cost of copying it.
+// Part of the SFML media layer (media_sfml.cpp), which alone includes this header.
+#pragma once
+
+#include <SFML/Graphics.hpp>
+
+#include "media/window_fit.h"
+#include "media/x_display.h"
+
+namespace bw {
+
+// The size for the window to open at on the display's screen, for the desktop's scale
+// (GDK_SCALE or Xft.dpi). Says in a line on standard error when a scale it finds is unusable.
+PixelSize gameWindowOpeningSize(const XDisplayCheck& display);
+
+// While it lives, the game's window, opening at `opening`, is created in the middle of its
+// screen, wholly on it where it fits: where it stays unless a window manager places it.
+XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening);
+
+// Settles the window just opened at `opening`: asks the window manager to keep it no smaller
+// than smallestWindowSize.
+void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening);
+
+// The off-screen canvas the frames are drawn into, and their way into the window.
+class WindowPicture {
+  public:
+    // Makes the canvas for the window just opened. Should the driver refuse an off-screen
+    // canvas, the frames are drawn straight into the window at every size, scaled by its
+    // view (still uniform and between black bars, though not sharp).
+    void create(sf::RenderWindow& window);
+    // Where the game draws the frame: the canvas, or the window itself (see above).
+    sf::RenderTarget& target() { return *target_; }
+    // Scales the frame drawn since the last present into the window and shows it.
+    void present();
+    // Where the picture lies in the window now, and how it is filtered.
+    const PicturePlacement& placement() const { return placement_; }
+
+  private:
+    void fitTo(sf::Vector2u windowSize);
+    bool drawsDirectly(sf::Vector2u windowSize) const;
+    void coverBars();
+
+    sf::RenderWindow* window_ = nullptr;
+    sf::RenderTarget* target_ = nullptr;
+    sf::RenderTexture canvas_;
+    bool hasCanvas_ = false;
+    bool direct_ = true; // the frame is drawn straight into the window
+    sf::Sprite picture_;
+    // Sharp bilinear filtering between whole scales; without shaders, plain bilinear.
+    sf::Shader sharpBilinear_;
+    bool hasSharpBilinear_ = false;
+    sf::Vector2u fittedSize_{0, 0};
+    PicturePlacement placement_;
+    sf::VertexArray bars_{sf::Quads, 8}; // only without a canvas: the bars over the window
+};
+
+} // namespace bw
