@@ -212,6 +212,10 @@ MediaPtr openSfmlMedia(std::string& error) {
         XCreationGuard guard;
         const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
+        // SFML 2.5 creates the window through two Xlib calls the game answers itself
+        // (sfml25_xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
+        // screen at its depth, and XCreateWindow, so that the window appears where `centred`
+        // says.
         // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
         // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a
         // 16-bit screen), resizable, never full screen.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "media/sfml25_xlib_overrides.h"
 #include "media/x_display.h"
 
 namespace bw {

@@ -11,6 +11,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "media/sfml25_xlib_overrides.h"
 #include "media/window_fit.h"
 #include "media/x_display.h"
 

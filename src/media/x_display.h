@@ -57,17 +57,4 @@ class XCreationGuard {
     ~XCreationGuard(); // puts back the error handler there was before
 };
 
-// While it lives, a window of the given size created on a root window (the game's, by SFML)
-// is created at (x, y) instead of where SFML 2.5 would put it (half the screen's width less
-// half the window's height from the top): so the window appears where it belongs from the
-// start, rather than jumping there once mapped, under the eyes of the player or of whatever
-// else arranges windows.
-class XWindowPlacement {
-  public:
-    XWindowPlacement(int x, int y, int width, int height);
-    XWindowPlacement(const XWindowPlacement&) = delete;
-    XWindowPlacement& operator=(const XWindowPlacement&) = delete;
-    ~XWindowPlacement();
-};
-
 } // namespace bw

@@ -1,40 +1,6 @@
 #include "shell/frame_clock.h"
 
-#include <sys/prctl.h>
-#include <time.h>
-
-#include <cerrno>
-
 namespace bw {
-
-namespace {
-
-constexpr ClockNs kNsPerSecond = 1'000'000'000;
-
-ClockNs readClock(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<ClockNs>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
-}
-
-// Sleeps until `deadline` on the monotonic clock; a signal does not cut the sleep short.
-void sleepUntil(ClockNs deadline) {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
-    ts.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
-}
-
-} // namespace
-
-ClockNs monotonicNs() {
-    return readClock(CLOCK_MONOTONIC);
-}
-
-ClockNs processCpuNs() {
-    return readClock(CLOCK_PROCESS_CPUTIME_ID);
-}
 
 // --- FrameDeadlines -------------------------------------------------------------------------
 
@@ -59,45 +25,6 @@ ClockNs FrameDeadlines::nextPeriod() {
     const ClockNs carried = thirds_ / 3;
     thirds_ %= 3;
     return kThreePeriodsNs / 3 + carried;
-}
-
-// --- FrameLimiter ---------------------------------------------------------------------------
-
-void FrameLimiter::start() {
-    // The default slack of 50 us would be added to nearly every sleep; 1 ns is the least.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    deadlines_.start(monotonicNs());
-}
-
-void FrameLimiter::waitForDeadline() {
-    const ClockNs now = monotonicNs();
-    const ClockNs end = deadlines_.endOfWait(now);
-    if (end > now) sleepUntil(end);
-}
-
-// --- PacingLog ------------------------------------------------------------------------------
-
-PacingLog::PacingLog(const char* path) {
-    if (!path || !*path) return;
-    file_ = std::fopen(path, "w");
-    if (!file_) {
-        std::fprintf(stderr, "brambleward: cannot write the pacing log \"%s\"\n", path);
-        return;
-    }
-    buffer_ = std::make_unique<char[]>(kBufferSize);
-    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
-}
-
-PacingLog::~PacingLog() {
-    if (file_) std::fclose(file_);
-}
-
-void PacingLog::frame(ClockNs presentedNs, ClockNs pacedNs, bool shown) {
-    if (file_) {
-        std::fprintf(file_, "%lld %lld %lld %d\n", static_cast<long long>(presentedNs),
-                     static_cast<long long>(pacedNs), static_cast<long long>(processCpuNs()),
-                     shown ? 1 : 0);
-    }
 }
 
 } // namespace bw

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 
+#include "media/frame_limiter.h"
 #include "media/sfml_media.h"
 #include "media/waiting_input.h"
 #include "shell/command_line.h"

@@ -1,0 +1,86 @@
+// Where SFML 2.5's X11 code falls short, the game answers two of its Xlib calls itself:
+// XGetVisualInfo (the choice of visual) and XCreateWindow (the window's first place). Both
+// definitions here take the place of Xlib's in every program that links the SFML media layer
+// (the game, its SFML test tools and benchmarks; never the headless programs), and pass every
+// other call on to Xlib unchanged. media_sfml.cpp opens the window under their care.
+#include "media/sfml25_xlib_overrides.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+// SFML 2.5 chooses the visual of its windows (the game's, and the hidden one behind its
+// first OpenGL context) from XGetVisualInfo with no mask: every visual of every screen and
+// every depth. It then creates the window on the screen DISPLAY names, at that screen's
+// depth, without a border pixel. So on the second screen of a server it picks the first
+// screen's visual (BadMatch in X_CreateColormap), and where the best-scoring visual has
+// another depth than the screen (a 32-bit one on a 16-bit screen) it meets BadMatch in
+// X_CreateWindow. The game's own definition of XGetVisualInfo, which SFML's calls reach
+// before Xlib's, answers that one question with the visuals SFML can use: those of the
+// screen DISPLAY names, at its depth. Every other question goes to Xlib unchanged.
+extern "C" XVisualInfo* XGetVisualInfo(Display* display, long mask, XVisualInfo* wanted,
+                                       int* count) {
+    using Query = XVisualInfo* (*)(Display*, long, XVisualInfo*, int*);
+    static const auto xlib = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetVisualInfo"));
+    if (!xlib) {
+        *count = 0;
+        return nullptr;
+    }
+    if (mask != VisualNoMask) return xlib(display, mask, wanted, count);
+    XVisualInfo usable{};
+    usable.screen = DefaultScreen(display);
+    usable.depth = DefaultDepth(display, usable.screen);
+    return xlib(display, VisualScreenMask | VisualDepthMask, &usable, count);
+}
+
+namespace {
+
+// The place an XWindowPlacement asks for; `pending` only while one lives.
+struct WindowPlace {
+    bool pending = false;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+};
+WindowPlace wantedPlace;
+
+bool isRootWindow(Display* display, Window window) {
+    for (int screen = 0; screen < ScreenCount(display); ++screen)
+        if (RootWindow(display, screen) == window) return true;
+    return false;
+}
+
+} // namespace
+
+// SFML 2.5 creates the game's window at a place of its own choosing; the game's definition of
+// XCreateWindow, which SFML's calls reach before Xlib's, puts the window of the size asked for
+// where an XWindowPlacement says. Every other window is created unchanged.
+extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width,
+                                unsigned height, unsigned borderWidth, int depth,
+                                unsigned windowClass, Visual* visual, unsigned long valueMask,
+                                XSetWindowAttributes* attributes) {
+    using Create = Window (*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int,
+                              unsigned, Visual*, unsigned long, XSetWindowAttributes*);
+    static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
+    if (!xlib) return 0;
+    if (wantedPlace.pending && width == wantedPlace.width && height == wantedPlace.height &&
+        isRootWindow(display, parent)) {
+        x = wantedPlace.x;
+        y = wantedPlace.y;
+    }
+    return xlib(display, parent, x, y, width, height, borderWidth, depth, windowClass, visual,
+                valueMask, attributes);
+}
+
+namespace bw {
+
+XWindowPlacement::XWindowPlacement(int x, int y, int width, int height) {
+    wantedPlace = {true, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height)};
+}
+
+XWindowPlacement::~XWindowPlacement() {
+    wantedPlace = {};
+}
+
+} // namespace bw

@@ -1,0 +1,21 @@
+// The game's answers to two of SFML 2.5's Xlib calls (sfml25_xlib_overrides.cpp): the visual
+// of the window is one of the screen DISPLAY names at its depth, and the window is created
+// where an XWindowPlacement says.
+#pragma once
+
+namespace bw {
+
+// While it lives, a window of the given size created on a root window (the game's, by SFML)
+// is created at (x, y) instead of where SFML 2.5 would put it (half the screen's width less
+// half the window's height from the top): so the window appears where it belongs from the
+// start, rather than jumping there once mapped, under the eyes of the player or of whatever
+// else arranges windows.
+class XWindowPlacement {
+  public:
+    XWindowPlacement(int x, int y, int width, int height);
+    XWindowPlacement(const XWindowPlacement&) = delete;
+    XWindowPlacement& operator=(const XWindowPlacement&) = delete;
+    ~XWindowPlacement();
+};
+
+} // namespace bw
