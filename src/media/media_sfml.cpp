@@ -105,6 +105,8 @@ struct Media {
     // up): then nothing is drawn or shown, and the frames go on at their pace unseen.
     XWindowWatch desktop;
     bool hidden = false;
+    // Set by a test tool that runs many frames and shows only a few (mediaSetDrawing).
+    bool notDrawing = false;
     // SFML's frame-rate limit when it paces the game (0: off), and the clock that keeps
     // that pace while no frame is shown (SFML waits inside the present it is not given).
     unsigned frameLimit = 0;
@@ -322,14 +324,14 @@ void flushBatch(Media& media) {
 } // namespace
 
 void mediaClear(Media& media, Color color) {
-    if (media.hidden) return;
+    if (media.hidden || media.notDrawing) return;
     flushBatch(media);
     media.picture.target().clear(toSf(color));
 }
 
 void mediaDrawSprite(Media& media, const Sprite& sprite) {
     const auto i = static_cast<int>(sprite.pic);
-    if (media.hidden) return;
+    if (media.hidden || media.notDrawing) return;
     if (sprite.pic == Pic::None || i >= kPics || sprite.rectW <= 0 || sprite.rectH <= 0) return;
     if (i != media.batchPic) {
         flushBatch(media);
@@ -347,7 +349,7 @@ void mediaDrawSprite(Media& media, const Sprite& sprite) {
 }
 
 void mediaDrawText(Media& media, const Text& text) {
-    if (media.hidden) return;
+    if (media.hidden || media.notDrawing) return;
     flushBatch(media);
     const sf::Font* font = media.font(text.font);
     if (!font || !text.string) return;
@@ -559,6 +561,10 @@ void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
 
 void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height) {
     media.window.setSize({width, height});
+}
+
+void mediaSetDrawing(Media& media, bool drawing) {
+    media.notDrawing = !drawing;
 }
 
 unsigned long mediaWindowId(Media& media) {

@@ -50,6 +50,9 @@ void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond);
 void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height);
 // Closes the window; closing a closed window does nothing.
 void mediaCloseWindow(Media& media);
+// Whether the frame's drawing calls draw (they do unless told otherwise): a test tool that
+// runs many frames to show a few draws only those.
+void mediaSetDrawing(Media& media, bool drawing);
 // The window's X id, for the tests' frame log.
 unsigned long mediaWindowId(Media& media);
 

@@ -7,7 +7,8 @@
 // Instead of playing through the whole game, each Area starts from a fresh game that is sent
 // to it the way the game moves on after a cleared Area (areaNumber is set to the Area before
 // and the state to AreaCleared: the next frame loads the Area). From there every frame runs in
-// full, logic and drawing; only the frames that are photographed are presented.
+// full but for the drawing: only the frames that are photographed are drawn and presented
+// (each is one frame more, run with drawing on, after the moment was reached).
 //
 // At each such frame the tool presents the picture, prints "SHOT <name>" on standard output
 // and waits for one line on standard input before it goes on (the script takes the screenshot
@@ -52,9 +53,13 @@ struct Snapshots {
         if (frames % 64 == 0) drainEvents();
     }
 
-    // Shows the frame just drawn and waits until the script has taken its screenshot.
-    bool shot(const std::string& name) {
+    // Runs one more frame, drawn, shows it and waits until the script has taken its
+    // screenshot.
+    bool shot(const std::string& name, bool autoplay = false) {
+        bw::mediaSetDrawing(media, true);
+        frame(autoplay);
         bw::mediaPresent(media);
+        bw::mediaSetDrawing(media, false);
         drainEvents();
         std::printf("SHOT %s area=%d state=%d frame=%d score=%d lives=%d enemies=%d boss=%d "
                     "boss_x=%.3f boss_y=%.3f boss_hp=%d\n",
@@ -130,7 +135,7 @@ struct Snapshots {
                 })) {
                 return false;
             }
-            if (!shot(name + "-play")) return false;
+            if (!shot(name + "-play", true)) return false;
             // The boss fight with (nearly) the whole boss inside the window: it enters at x 640
             // and crawls left; hits push it back while it is left of 400. A strong weapon may
             // bring it down before it gets there: then it is taken with a quarter of its hit points
@@ -142,7 +147,7 @@ struct Snapshots {
                 })) {
                 return false;
             }
-            if (!shot(name + "-boss")) return false;
+            if (!shot(name + "-boss", true)) return false;
         }
 
         // The closing scene: sent on from Area 5, it loads in place of a sixth Area. At frame
@@ -193,6 +198,7 @@ int main() {
         std::printf("FAIL cannot open a window: %s\n", error.c_str());
         return 1;
     }
+    bw::mediaSetDrawing(*media, false); // drawn only for the screenshots
     Snapshots snapshots{*media};
     const bool done = snapshots.run();
     std::printf("%s frames=%lld\n", done ? "DONE" : "STOPPED", snapshots.frames);
