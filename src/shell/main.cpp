@@ -98,11 +98,10 @@ int main(int argc, char** argv) {
 
     const long quitAfter = quitAfterFrames();
     const Limiter pacing = chosenLimiter();
-    const bool libraryLimiter = pacing == Limiter::Library;
     bw::PacingLog pacingLog(std::getenv("BRAMBLEWARD_PACING_LOG"));
     bw::FrameLog frameLog(std::getenv("BRAMBLEWARD_FRAME_LOG"));
     frameLog.window(bw::mediaWindowId(*media));
-    if (libraryLimiter) bw::mediaSetLibraryFrameLimit(*media, 60);
+    if (pacing == Limiter::Library) bw::mediaSetLibraryFrameLimit(*media, 60);
 
     // The game state is large (every record of the game); it lives on the heap.
     auto game = std::make_unique<bw::Game>();
@@ -146,7 +145,8 @@ int main(int argc, char** argv) {
         if (quitAfter > 0 && frames >= quitAfter) game->windowOpen = false;
         if (pacing == Limiter::Game) limiter.waitForDeadline();
         if (pacingLog.enabled()) {
-            pacingLog.frame(presentedNs, libraryLimiter ? presentedNs : bw::monotonicNs(),
+            pacingLog.frame(presentedNs,
+                            pacing == Limiter::Library ? presentedNs : bw::monotonicNs(),
                             bw::mediaWindowSeen(*media));
         }
     }

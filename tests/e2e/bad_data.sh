@@ -49,8 +49,6 @@ elapsed() { awk -v s="$test_start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f",
 title_frames=30
 story_frames=240
 play_frames=1300
-# A run waits at most this long for a frame or for its sound (a hang, not a slow machine).
-hang_seconds=120
 
 # --- the data files, as found in the data pack -------------------------------------------
 font=Eurostib.TTF
@@ -164,15 +162,11 @@ lit_pixels() {
 }
 slug() { tr ' ' '-' <<<"$1" | tr -cd 'a-z0-9-'; }
 
-# The last frame the game of a row has presented ("FRAME STATE AREA" lines), 0 before the first.
-last_frame() { tail -n 1 "$1" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
-last_state() { tail -n 1 "$1" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
-
 # Waits until the game PID has presented frame FRAME (its log LOG); fails (returns 1) when the
-# game ends first or after $hang_seconds.
+# game ends first or after $E2E_HANG_SECONDS.
 wait_frame() {
-    local pid=$1 log=$2 frame=$3 deadline=$((SECONDS + hang_seconds))
-    while (($(last_frame "$log") < frame)); do
+    local pid=$1 log=$2 frame=$3 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    while (($(e2e_frame "$log") < frame)); do
         kill -0 "$pid" 2>/dev/null || return 1
         ((SECONDS < deadline)) || return 1
         sleep 0.05
@@ -180,7 +174,7 @@ wait_frame() {
 }
 # The window of the game PID, once it is there: the first line of its frame log LOG.
 window_of() {
-    local pid=$1 log=$2 deadline=$((SECONDS + hang_seconds))
+    local pid=$1 log=$2 deadline=$((SECONDS + E2E_HANG_SECONDS))
     until [[ "$(head -n 1 "$log" 2>/dev/null)" == "window "* ]]; do
         kill -0 "$pid" 2>/dev/null || return 1
         ((SECONDS < deadline)) || return 1
@@ -253,7 +247,7 @@ run_row() {
                 echo "title_sound=$(e2e_captured_seconds "$wav")"
                 if play "key:Space - 1" "- XRD $((story_frames / 4))" "- XR $((story_frames / 4))" \
                     "- XLU $((story_frames / 4))" "- XL $((story_frames / 4))"; then
-                    [[ "$(last_state "$dir/frames.log")" == 8 ]] && echo "story=yes"
+                    [[ "$(e2e_state "$dir/frames.log")" == 8 ]] && echo "story=yes"
                     echo "story_shot=$(screenshot "$window" "$tag-story")"
                     # A second of the story's sound: the bolts still ringing, the music on.
                     e2e_wait_sound "$wav" "$(awk -v t="$(result_of "$dir" title_sound)" 'BEGIN { print t + 1 }')" ||
@@ -261,7 +255,7 @@ run_row() {
                     if [[ "$script" == long ]]; then
                         if play "- X $play_frames"; then
                             # Play, its wave's end or the boss (the story is over).
-                            [[ " 10 11 12 " == *" $(last_state "$dir/frames.log") "* ]] && echo "play=yes"
+                            [[ " 10 11 12 " == *" $(e2e_state "$dir/frames.log") "* ]] && echo "play=yes"
                             echo "play_shot=$(screenshot "$window" "$tag-play")"
                         fi
                     fi
@@ -271,26 +265,26 @@ run_row() {
         echo "key:Escape - 1" >&"$input"
         exec {input}>&-
         # The game ends at Escape, or at the end of its script should a step above have failed.
-        for _ in $(seq $((hang_seconds * 10))); do
+        for _ in $(seq $((E2E_HANG_SECONDS * 10))); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
         if kill -0 "$pid" 2>/dev/null; then
-            echo "failure=still running $hang_seconds s after Escape"
+            echo "failure=still running $E2E_HANG_SECONDS s after Escape"
             kill -9 "$pid" 2>/dev/null
         fi
         status=0
         wait "$pid" || status=$?
         rm -f "$dir/game.pid"
         echo "status=$status"
-        echo "frames=$(last_frame "$dir/frames.log")"
+        echo "frames=$(e2e_frame "$dir/frames.log")"
         rmdir "$E2E_TMP/place-$place"
         # Every Area's pictures from the same damaged folder (not for the one 20000 x 20000
         # title, read by the game itself). Its window stays in the middle column.
         if [[ "$kind" != huge && "$files" != - ]]; then
             status=0
             (cd "$dir/data" && ALSOFT_CONF="$dir/alsoft-tour.conf" \
-                timeout "$hang_seconds" "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
+                timeout "$E2E_HANG_SECONDS" "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
                 status=$?
             echo "tour_status=$status"
         fi

@@ -7,6 +7,7 @@
 #   GAME           the game binary (build/brambleward)
 #   DATA_DIR       the data pack, the game's working directory (build/data)
 #   ARTIFACTS_DIR  where screenshots and sound captures are kept (build/artifacts)
+# shellcheck disable=SC2119,SC2120 # e2e_frame and e2e_state read another frame log if given one
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
@@ -112,43 +113,40 @@ e2e_end_script() {
 }
 
 # The number of the last frame the game has presented (0 before the first), and the game
-# state after it.
-e2e_frame() { tail -n 1 "$E2E_FRAME_LOG" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
-e2e_state() { tail -n 1 "$E2E_FRAME_LOG" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
+# state after it, from the frame log LOG (the game's E2E_FRAME_LOG when none is given). A line
+# still being written is passed over.
+e2e_frame() { tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
+e2e_state() { tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
+e2e_frame_reached() { (($(e2e_frame) >= $1)); }
+e2e_state_is() { [[ "$(e2e_state)" == "$1" ]]; }
 
 # How long a wait for the game's own progress may last before it counts as a hang: far longer
 # than any wait takes on a slow, busy machine, with the sanitizers.
 E2E_HANG_SECONDS=${E2E_HANG_SECONDS:-120}
 
-# Waits until the game has presented frame N; fails when the game ends first, or hangs.
-e2e_wait_frame() {
-    local frame=$1 deadline=$((SECONDS + E2E_HANG_SECONDS))
-    while (($(e2e_frame) < frame)); do
+# Waits while the game runs until the command CHECK (with its arguments) succeeds; fails
+# naming WHAT when the game ends first, or hangs. Usage: e2e_wait_game WHAT CHECK [ARGUMENT...]
+e2e_wait_game() {
+    local what=$1 deadline=$((SECONDS + E2E_HANG_SECONDS))
+    shift
+    until "$@"; do
         kill -0 "$E2E_GAME_PID" 2>/dev/null ||
-            e2e_fail "the game ended at frame $(e2e_frame), before frame $frame"
+            e2e_fail "the game ended at frame $(e2e_frame) (state $(e2e_state)), before $what"
         ((SECONDS < deadline)) ||
-            e2e_fail "the game was still at frame $(e2e_frame) after $E2E_HANG_SECONDS s, waiting for frame $frame"
+            e2e_fail "the game was still at frame $(e2e_frame) (state $(e2e_state)) after $E2E_HANG_SECONDS s, waiting for $what"
         sleep 0.05
     done
 }
+
+# Waits until the game has presented frame N.
+e2e_wait_frame() { e2e_wait_game "frame $1" e2e_frame_reached "$1"; }
 
 # Waits until the game has presented N more frames than it has now.
-e2e_wait_frames() {
-    e2e_wait_frame $(($(e2e_frame) + $1))
-}
+e2e_wait_frames() { e2e_wait_frame $(($(e2e_frame) + $1)); }
 
 # Waits until the game state after the last frame is STATE (a number: 0 the title, 8 the
-# story, 10 play, 15 paused ...); fails when the game ends first, or hangs.
-e2e_wait_state() {
-    local state=$1 deadline=$((SECONDS + E2E_HANG_SECONDS))
-    while [[ "$(e2e_state)" != "$state" ]]; do
-        kill -0 "$E2E_GAME_PID" 2>/dev/null ||
-            e2e_fail "the game ended in state $(e2e_state), before state $state"
-        ((SECONDS < deadline)) ||
-            e2e_fail "the game was still in state $(e2e_state) after $E2E_HANG_SECONDS s, waiting for state $state"
-        sleep 0.05
-    done
-}
+# story, 10 play, 15 paused ...).
+e2e_wait_state() { e2e_wait_game "state $1" e2e_state_is "$1"; }
 
 # Waits for the game's window (by its exact title) and keeps its id in E2E_WINDOW.
 e2e_wait_window() {
