@@ -13,6 +13,12 @@ namespace {
 std::atomic<long long> allocations{0};
 }
 
+// The operators below pair malloc with free themselves; GCC, inlining them into a caller of
+// new, takes the pair for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;

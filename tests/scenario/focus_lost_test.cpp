@@ -75,10 +75,8 @@ std::vector<json> traceLines(const std::vector<ScriptFrame>& frames, long long f
     std::string errors;
     EXPECT_EQ(traceEach(
                   scriptOf(frames), last,
-                  [&](long long n, const std::string& text) {
-                      if (n >= first) lines.push_back(json::parse(text));
-                  },
-                  &errors),
+                  [&](long long, const std::string& text) { lines.push_back(json::parse(text)); },
+                  &errors, first),
               0)
         << errors;
     EXPECT_EQ(static_cast<long long>(lines.size()), last - first + 1);

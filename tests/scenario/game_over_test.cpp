@@ -148,10 +148,14 @@ TEST(GameOverScenario, ByTheBossPassingTheLeftEdge) {
             return over && f.gameState == Story;
         },
         20000, sparingTheBoss);
-    const TraceRun run = runScript(scriptOf(play.frames));
+    // The trace from the frame before the boss's entry on.
+    const long long from = play.frameWhere([](const ScriptFrame& f) { return f.bossAlive; }) - 1;
+    ASSERT_GT(from, 0) << "the boss never entered";
+    const TraceRun run = runScript(scriptOf(play.frames), -1, false, from);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<json>& lines = run.lines;
-    ASSERT_EQ(lines.size(), play.frames.size() + 1);
+    ASSERT_EQ(lines.size(), play.frames.size() + 1 - static_cast<std::size_t>(from));
+    ASSERT_EQ(lines.front()["f"], from);
 
     // The boss enters on its frame.
     size_t entry = 0;

@@ -39,7 +39,7 @@ Lines traceLines(const std::vector<ScriptFrame>& frames, long long first, long l
                 lines.sampled.push_back(json::parse(text));
             }
         },
-        &errors);
+        &errors, sampleFrom > 0 ? sampleFrom : first);
     EXPECT_EQ(status, 0) << errors;
     EXPECT_EQ(static_cast<long long>(lines.kept.size()), last - first + 1);
     return lines;

@@ -413,18 +413,19 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
     };
     std::vector<Seen> shown;
     std::vector<nlohmann::json> ending; // every line from the closing scene on
-    long long lines = 0;
     std::string errors;
     ASSERT_EQ(traceEach(
                   scriptOf(play.frames), -1,
                   [&](long long n, const std::string& text) {
-                      ++lines;
-                      if (n >= endingFrom) ending.push_back(nlohmann::json::parse(text));
+                      ending.push_back(nlohmann::json::parse(text));
+                      ASSERT_EQ(ending.back()["f"], n);
                   },
-                  &errors),
+                  &errors, endingFrom),
               0)
         << errors;
-    ASSERT_EQ(lines, static_cast<long long>(play.frames.size()) + 1);
+    // A line for every frame of the script, the last the script's last.
+    ASSERT_FALSE(ending.empty());
+    ASSERT_EQ(ending.back()["f"], static_cast<long long>(play.frames.size()));
 
     // 4300 frames of the closing scene, the reset frame (state 2) and the title.
     ASSERT_EQ(ending.size(), 4302u);

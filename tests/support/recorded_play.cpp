@@ -1,5 +1,6 @@
 #include "recorded_play.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <streambuf>
@@ -25,8 +26,15 @@ class LineSink : public std::streambuf {
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = 0; i < n; ++i)
-            put(s[i]);
+        const char* const end = s + n;
+        while (s < end) {
+            const char* const eol = std::find(s, end, '\n');
+            line_.append(s, eol);
+            if (eol == end) break;
+            onLine_(line_);
+            line_.clear();
+            s = eol + 1;
+        }
         return n;
     }
 
@@ -129,14 +137,16 @@ std::vector<ScriptFrame> withPause(const std::vector<ScriptFrame>& frames, long 
 }
 
 int traceEach(const std::string& script, long long frames,
-              const std::function<void(long long, const std::string&)>& line, std::string* errors) {
-    long long number = 0;
+              const std::function<void(long long, const std::string&)>& line, std::string* errors,
+              long long first) {
+    long long number = first;
     LineSink sink([&](const std::string& text) { line(number++, text); });
     std::ostream out(&sink);
     std::istringstream in(script);
     std::ostringstream err;
     TraceOptions options;
     options.frames = frames;
+    options.firstLine = first;
     options.dataDir = dataDir();
     const int status = runTrace(options, in, out, err);
     if (errors) *errors = err.str();

@@ -55,10 +55,11 @@ std::vector<ScriptFrame> withPause(const std::vector<ScriptFrame>& frames, long 
                                    long long length, const std::string& pausing = "key:P");
 
 // Runs a script through the trace tool in-process (`frames` as its --frames, -1 for none)
-// and hands every printed line to `line` with its number, without keeping them. Returns the
-// exit status; the tool's errors go to `errors`.
+// and hands every printed line from line `first` on to `line` with its number, without
+// keeping them (the lines before `first` are not written at all). Returns the exit status;
+// the tool's errors go to `errors`.
 int traceEach(const std::string& script, long long frames,
               const std::function<void(long long, const std::string&)>& line,
-              std::string* errors = nullptr);
+              std::string* errors = nullptr, long long first = 0);
 
 } // namespace bw::test

@@ -6,9 +6,10 @@
 
 namespace bw::test {
 
-TraceRun runScript(const std::string& script, long long frames, bool draws) {
+TraceRun runScript(const std::string& script, long long frames, bool draws, long long first) {
     TraceOptions options;
     options.frames = frames;
+    options.firstLine = first;
     options.draws = draws;
     options.dataDir = dataDir();
     std::istringstream in(script);

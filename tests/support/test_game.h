@@ -53,12 +53,14 @@ inline Event keyPress(Key key) {
 inline const Event kFocusLost{EventKind::FocusLost, Key::Other};
 
 // Runs a trace script in-process; returns every printed line parsed, and the exit status.
+// With `first`, the lines of the frames before it are not written: lines[0] is line `first`.
 struct TraceRun {
     int status = 0;
     std::vector<std::string> rawLines; // as printed
     std::vector<nlohmann::json> lines;
     std::string errors;
 };
-TraceRun runScript(const std::string& script, long long frames = -1, bool draws = false);
+TraceRun runScript(const std::string& script, long long frames = -1, bool draws = false,
+                   long long first = 0);
 
 } // namespace bw::test

@@ -288,10 +288,12 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
 
     std::string text;
     text.reserve(1 << 16);
-    writeLine(text, 0, g, *media, options.draws, g.random.draws);
-    errno = 0;
-    out << text << std::flush;
-    if (!out) return writeFailed(err, errno);
+    if (options.firstLine <= 0) {
+        writeLine(text, 0, g, *media, options.draws, g.random.draws);
+        errno = 0;
+        out << text << std::flush;
+        if (!out) return writeFailed(err, errno);
+    }
 
     ScriptReader reader(script);
     long long frame = 0;
@@ -316,9 +318,11 @@ int runTrace(const TraceOptions& options, std::istream& script, std::ostream& ou
         g.random.draws = 0;
         runFrame(g, *media, input);
         ++frame;
-        writeLine(text, frame, g, *media, options.draws, g.random.draws);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) return writeFailed(err, errno);
+        if (frame >= options.firstLine) {
+            writeLine(text, frame, g, *media, options.draws, g.random.draws);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out) return writeFailed(err, errno);
+        }
         if (!g.windowOpen) break;
     }
     out.flush();

@@ -12,6 +12,9 @@ struct Media;
 
 struct TraceOptions {
     long long frames = -1; // -1: until the window closes or the script ends
+    // The lines of frames before this one are not written (the frames are played all the
+    // same): for a caller that looks only at the end of a long game, as the tests do.
+    long long firstLine = 0;
     bool draws = false;
     std::string dataDir;
 };
