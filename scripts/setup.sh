@@ -18,8 +18,7 @@ BW_TEST_PACKAGES=(
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
-    openbox    # a real window manager for the window test (x11-utils brings xmessage)
-    i3-wm      # a tiling window manager, for the window-size test
+    openbox # a real window manager for the window test (x11-utils brings xmessage)
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,
