@@ -22,7 +22,8 @@ class LineSink : public std::streambuf {
   protected:
     int overflow(int c) override {
         if (c == traits_type::eof()) return 0;
-        put(static_cast<char>(c));
+        const char one = static_cast<char>(c);
+        xsputn(&one, 1);
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
@@ -39,14 +40,6 @@ class LineSink : public std::streambuf {
     }
 
   private:
-    void put(char c) {
-        if (c != '\n') {
-            line_ += c;
-            return;
-        }
-        onLine_(line_);
-        line_.clear();
-    }
     std::function<void(const std::string&)> onLine_;
     std::string line_;
 };
