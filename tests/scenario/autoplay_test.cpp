@@ -7,7 +7,7 @@
 #include "autoplay.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::autoplay_test {
 namespace {
 
 TEST(Autoplay, WinsTheWholeGameAndReturnsToTheTitle) {
@@ -30,4 +30,4 @@ TEST(Autoplay, WinsTheWholeGameAndReturnsToTheTitle) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::autoplay_test

@@ -10,7 +10,7 @@
 #include "test_game.h"
 #include "trace.h"
 
-namespace bw::test {
+namespace bw::test::copied_game_test {
 namespace {
 
 enum class CopyBy { Construction, Assignment };
@@ -115,4 +115,4 @@ TEST(CopiedGame, CopiesMadeThroughoutAWholeGamePlayTheSameFrames) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::copied_game_test

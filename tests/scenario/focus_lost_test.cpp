@@ -12,7 +12,7 @@
 #include "recorded_play.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::focus_lost_test {
 namespace {
 
 using nlohmann::json;
@@ -198,4 +198,4 @@ TEST(FocusLostScenario, WaitsInTheQueueLikeAKeyPress) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::focus_lost_test

@@ -9,7 +9,7 @@
 #include "recorded_play.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::game_over_test {
 namespace {
 
 using nlohmann::json;
@@ -200,4 +200,4 @@ TEST(GameOverScenario, ByTheBossPassingTheLeftEdge) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::game_over_test

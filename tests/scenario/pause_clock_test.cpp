@@ -13,7 +13,7 @@
 #include "recorded_play.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::pause_clock_test {
 namespace {
 
 using nlohmann::json;
@@ -214,4 +214,4 @@ INSTANTIATE_TEST_SUITE_P(Scenario, PauseClock, testing::ValuesIn(kClockCases),
                          [](const testing::TestParamInfo<ClockCase>& p) { return p.param.name; });
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::pause_clock_test

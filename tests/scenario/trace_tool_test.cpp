@@ -19,7 +19,7 @@
 #include "trace.h"
 #include "trace_pipe.h"
 
-namespace bw::test {
+namespace bw::test::trace_tool_test {
 namespace {
 
 using ordered = nlohmann::ordered_json;
@@ -506,4 +506,4 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::trace_tool_test

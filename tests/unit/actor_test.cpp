@@ -6,7 +6,7 @@
 #include "objects/actor.h"
 #include "picture_folder.h"
 
-namespace bw::test {
+namespace bw::test::actor_test {
 namespace {
 
 // Pictures of known sizes: the player's 32 x 40, the boss's 256 x 200, an enemy's 24 x 18.
@@ -197,4 +197,4 @@ TEST_F(ActorTest, RecordsShowingOnePictureEachKeepTheirOwnSize) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::actor_test

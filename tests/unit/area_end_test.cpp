@@ -8,7 +8,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::area_end_test {
 namespace {
 
 // ---- The checks at the end of the frame --------------------------------------------
@@ -335,4 +335,4 @@ INSTANTIATE_TEST_SUITE_P(AreaEnd, AreaEndNextArea,
                                          NextAreaCase{5, Ending}));
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::area_end_test

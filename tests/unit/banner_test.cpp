@@ -8,7 +8,7 @@
 #include "media/headless_media.h"
 #include "objects/banner.h"
 
-namespace bw::test {
+namespace bw::test::banner_test {
 namespace {
 
 class BannerTest : public ::testing::Test {
@@ -223,4 +223,4 @@ TEST_F(BannerTest, ABlankMessageReplacesTheShownOne) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::banner_test

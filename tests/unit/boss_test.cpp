@@ -8,7 +8,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::boss_test {
 namespace {
 
 using Ops = std::vector<SoundOp>;
@@ -254,4 +254,4 @@ TEST(Boss, FallFromEntryHeightTakes126Frames) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::boss_test

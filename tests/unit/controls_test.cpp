@@ -4,7 +4,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::controls_test {
 namespace {
 
 struct MoveCase {
@@ -103,4 +103,4 @@ TEST(Controls, NothingRespondsAfterTheLastLife) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::controls_test

@@ -9,7 +9,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::enemies_test {
 namespace {
 
 // A play field with one enemy slot in use, that enemy out of play.
@@ -276,4 +276,4 @@ TEST(Enemies, FallsInTheFrameOfTheHit) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::enemies_test

@@ -8,7 +8,7 @@
 
 #include "shell/frame_clock.h"
 
-namespace bw::test {
+namespace bw::test::frame_clock_test {
 namespace {
 
 constexpr ClockNs kStart = 5'000'000'123; // any moment of the monotonic clock
@@ -74,4 +74,4 @@ TEST(FrameDeadlines, SixtyFramesTakeOneSecondExactly) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::frame_clock_test

@@ -8,7 +8,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::hits_test {
 namespace {
 
 float above(float v) {
@@ -325,4 +325,4 @@ TEST(Hits, PushBackIsCheckedAtEachHit) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::hits_test

@@ -11,7 +11,7 @@
 #include "present/present.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::hud_test {
 namespace {
 
 struct Drawn {
@@ -416,4 +416,4 @@ TEST(Hud, TheBackgroundStandsStillInTheBossFightAndAfterTheLastLife) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::hud_test

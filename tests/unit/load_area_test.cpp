@@ -7,7 +7,7 @@
 #include "areas/areas.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::load_area_test {
 namespace {
 
 constexpr Pic N = Pic::None;
@@ -429,4 +429,4 @@ TEST_F(LoadAreaTest, AGameOverInArea3LoadsArea3AgainWithItsWeapon) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::load_area_test

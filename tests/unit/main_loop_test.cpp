@@ -10,7 +10,7 @@
 #include "shell/events.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::main_loop_test {
 namespace {
 
 const Event kClose{EventKind::Close, Key::Other};
@@ -442,4 +442,4 @@ INSTANTIATE_TEST_SUITE_P(
                       AfterLoad{AreaCleared, 6, Ending}, AfterLoad{Restart, 6, Ending}));
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::main_loop_test

@@ -9,7 +9,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::pause_test {
 namespace {
 
 // The two events that pause a play-field frame.
@@ -310,4 +310,4 @@ TEST(Pause, EscapeQuitsFromThePause) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::pause_test

@@ -6,7 +6,7 @@
 #include "objects/projectile.h"
 #include "picture_folder.h"
 
-namespace bw::test {
+namespace bw::test::projectile_test {
 namespace {
 
 // Player shots are 12 x 6 pixels here, enemy shots 8 x 8.
@@ -207,4 +207,4 @@ TEST_F(ProjectileTest, EachStepIsRoundedToSinglePrecision) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::projectile_test

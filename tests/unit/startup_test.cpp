@@ -6,7 +6,7 @@
 
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::startup_test {
 namespace {
 
 // The generator written out on its own: state x 1103515245 + 12345, bits 16 to 30.
@@ -199,4 +199,4 @@ TEST(StartUp, TraceLineZeroShowsTheStateAfterStartUp) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::startup_test

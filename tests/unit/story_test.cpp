@@ -8,7 +8,7 @@
 #include "areas/areas.h"
 #include "test_game.h"
 
-namespace bw::test {
+namespace bw::test::story_test {
 namespace {
 
 struct Line {
@@ -362,4 +362,4 @@ TEST_F(EndingTest, TheHeroesDriftOutOfPlayWithinTheFirstSeconds) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::story_test

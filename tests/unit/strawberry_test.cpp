@@ -9,7 +9,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::strawberry_test {
 namespace {
 
 struct Spot {
@@ -299,4 +299,4 @@ TEST(Strawberry, PickupUsesThePositionBeforeThisFramesMove) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::strawberry_test

@@ -7,7 +7,7 @@
 
 #include "play_setup.h"
 
-namespace bw::test {
+namespace bw::test::weapons_test {
 namespace {
 
 // Holds X for `calls` frames' worth of fireWeapon() and returns the calls (1-based) that
@@ -344,4 +344,4 @@ TEST_P(WeaponFirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
 INSTANTIATE_TEST_SUITE_P(Weapons, WeaponFirstStep, testing::ValuesIn(kFirstSteps), CaseName());
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::weapons_test

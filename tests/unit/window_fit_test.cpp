@@ -9,7 +9,7 @@
 
 #include "media/window_fit.h"
 
-namespace bw::test {
+namespace bw::test::window_fit_test {
 namespace {
 
 std::string describe(const PixelRect& r) {
@@ -190,4 +190,4 @@ TEST(CentredOnScreen, WhollyOnTheScreen) {
 }
 
 } // namespace
-} // namespace bw::test
+} // namespace bw::test::window_fit_test
