@@ -10,14 +10,16 @@ BW_PLAYER_PACKAGES=(
     libsfml-dev libopenal-dev libx11-dev libxss-dev libgl-dev
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
-BW_TEST_PACKAGES=(
-    # the test programs and the benchmarks
+BW_TEST_BUILD_PACKAGES=(
+    # building the test programs and the benchmarks
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
+    zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
+)
+BW_TEST_RUN_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
-    zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
     openbox # a real window manager for the window test (x11-utils brings xmessage)
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
@@ -28,6 +30,7 @@ BW_TEST_PACKAGES=(
     desktop-file-utils dpkg-dev file lintian appstream man-db
     git # the ./play test starts from a fresh clone
 )
+BW_TEST_PACKAGES=("${BW_TEST_BUILD_PACKAGES[@]}" "${BW_TEST_RUN_PACKAGES[@]}")
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="$BW_ROOT/build"
@@ -62,9 +65,44 @@ bw_install_packages() {
         as_root=(sudo)
     fi
     echo "$(basename "$0"): installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    if [[ -z "${BW_APT_UPDATED:-}" ]]; then
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+        BW_APT_UPDATED=1
+    fi
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Starts installing those of the packages named that are missing in the background, into the
+# log $BW_PACKAGE_LOG, so that a build can go on meanwhile; bw_packages_installed waits for it.
+# Where sudo is needed, it asks for the password here, before the work goes to the background.
+bw_install_packages_meanwhile() {
+    BW_PACKAGE_LOG=$(mktemp "${TMPDIR:-/tmp}/brambleward-packages.XXXXXX")
+    BW_PACKAGE_JOB=
+    if [[ -z "$(bw_missing_packages "$@")" ]]; then
+        return 0
+    fi
+    if ((EUID != 0)) && command -v sudo >/dev/null 2>&1; then
+        sudo -v || return 1
+    fi
+    echo "$(basename "$0"): installing the packages the tests run, while the build compiles"
+    bw_install_packages "$@" </dev/null >"$BW_PACKAGE_LOG" 2>&1 &
+    BW_PACKAGE_JOB=$!
+}
+
+# Waits for bw_install_packages_meanwhile; on failure prints its log and fails.
+bw_packages_installed() {
+    local status=0
+    if [[ -n "${BW_PACKAGE_JOB:-}" ]]; then
+        wait "$BW_PACKAGE_JOB" || status=$?
+        BW_PACKAGE_JOB=
+        if ((status != 0)); then
+            cat "$BW_PACKAGE_LOG" >&2
+            echo "$(basename "$0"): installing the test packages failed (status $status)" >&2
+        fi
+    fi
+    rm -f "$BW_PACKAGE_LOG"
+    return "$status"
 }
 
 # The build kinds are CMake presets (CMakePresets.json): default (build/), game (the same
@@ -76,8 +114,7 @@ bw_configure() {
 
 # Everything, the tests included.
 bw_build() {
-    bw_configure default
-    (cd "$BW_ROOT" && cmake --build --preset default)
+    bw_configure default && (cd "$BW_ROOT" && cmake --build --preset default)
 }
 
 # Only the game and its data pack, into the same build/. A new build folder is configured
