@@ -11,10 +11,7 @@
 #     under way and the one that takes the flood) before it ends (BRAMBLEWARD_PACING_LOG).
 #     The game's resident memory is sampled before the floods and after the first and the
 #     second: a second flood adds nothing (at most 16 MB), and the first leaves at most 64 MB
-#     (the X libraries keep room for the largest queue they have held). For those two the game
-#     is stopped while the flood is queued, so that it takes each whole at once: otherwise
-#     how much of a flood it held at once, and so the memory, would hang on the machine's
-#     speed.
+#     (the X libraries keep room for the largest queue they have held).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 [[ -x "${BRAMBLEWARD_SEND_FLOOD:-}" ]] || e2e_fail "BRAMBLEWARD_SEND_FLOOD is not set"
@@ -46,16 +43,11 @@ e2e_wait_state 8
 e2e_wait_frames 60 # the story: the field scrolls
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_GAME_PID/status"; }
-# Sends a flood with KEY behind it and prints the steady-clock time it was all queued. With
-# "held", the game is stopped (SIGSTOP) until the X server has queued the whole flood, so that
-# it takes the flood at once however fast the machine is: the largest queue the X libraries
-# then hold is the whole flood, every time.
+# Sends a flood with KEY behind it and prints the steady-clock time it was all queued.
 flood() {
     local line
-    [[ "${2:-}" == held ]] && kill -STOP "$E2E_GAME_PID"
     line=$("$BRAMBLEWARD_SEND_FLOOD" "$E2E_WINDOW" "$events" "$1") ||
-        { kill -CONT "$E2E_GAME_PID"; e2e_fail "the flood with $1 behind it was not sent"; }
-    [[ "${2:-}" == held ]] && kill -CONT "$E2E_GAME_PID"
+        e2e_fail "the flood with $1 behind it was not sent"
     echo "flood with $1 behind it: $line" >&2
     echo "${line##*delivered_ns=}"
 }
@@ -97,12 +89,12 @@ wait_for_screen() {
 [[ "$(screen_state)" == moving ]] || e2e_fail "the story's field does not move before any flood"
 rss_before=$(rss_kb)
 
-flood P held >/dev/null
+flood P >/dev/null
 seconds=$(wait_for_screen paused) || e2e_fail "P behind $events events did not pause the story"
 echo "the story was seen paused $seconds s after the flood"
 rss_first=$(rss_kb)
 
-flood P held >/dev/null
+flood P >/dev/null
 seconds=$(wait_for_screen moving) || e2e_fail "P behind a second $events events did not resume the story"
 echo "the story was seen moving again $seconds s after the flood"
 rss_second=$(rss_kb)

@@ -39,7 +39,6 @@ e2e_fail() {
 e2e_cleanup() {
     if [[ -n "$E2E_GAME_PID" ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null; then
         kill "$E2E_GAME_PID" 2>/dev/null || true
-        kill -CONT "$E2E_GAME_PID" 2>/dev/null || true # should a test have stopped it
         wait "$E2E_GAME_PID" 2>/dev/null || true
     fi
     if [[ -n "$E2E_XVFB_PID" ]]; then
