@@ -10,8 +10,11 @@
 #     queued the third flood and its Escape, the game presents at most two frames (the one
 #     under way and the one that takes the flood) before it ends (BRAMBLEWARD_PACING_LOG).
 #     The game's resident memory is sampled before the floods and after the first and the
-#     second: a second flood adds nothing (at most 16 MB), and the first leaves at most 64 MB
-#     (the X libraries keep room for the largest queue they have held).
+#     second: the two together leave at most 64 MB. The X libraries keep room for the largest
+#     queue they have held, at most one whole flood (about 44 MB); how much of a flood the game
+#     holds at once hangs on how its frames fall between the X server's writes, so the first
+#     flood may leave some of that room and the second the rest, but a second flood that kept
+#     its events would go past the bound.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 [[ -x "${BRAMBLEWARD_SEND_FLOOD:-}" ]] || e2e_fail "BRAMBLEWARD_SEND_FLOOD is not set"
@@ -113,10 +116,8 @@ echo "resident memory: $rss_before kB before the floods, $rss_first kB after the
 # In the checked build freed memory waits in AddressSanitizer's quarantine: there the
 # figures are the sanitizer's, printed but not judged.
 if [[ -z "${BRAMBLEWARD_E2E_SANITIZED:-}" ]]; then
-    ((rss_second - rss_first <= 16384)) ||
-        e2e_fail "the second flood added $(((rss_second - rss_first) / 1024)) MB of resident memory"
-    ((rss_first - rss_before <= 65536)) ||
-        e2e_fail "the first flood left $(((rss_first - rss_before) / 1024)) MB more resident memory"
+    ((rss_second - rss_before <= 65536)) ||
+        e2e_fail "the two floods left $(((rss_second - rss_before) / 1024)) MB more resident memory"
 fi
 e2e_pass "Escape after $moves pointer motions, and after $events mouse and focus events" \
     "($after frames later), quit with status 0; memory $((rss_before / 1024)) ->" \
