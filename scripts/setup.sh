@@ -77,7 +77,6 @@ bw_install_packages() {
 # log $BW_PACKAGE_LOG, so that a build can go on meanwhile; bw_packages_installed waits for it.
 # Where sudo is needed, it asks for the password here, before the work goes to the background.
 bw_install_packages_meanwhile() {
-    BW_PACKAGE_LOG=$(mktemp "${TMPDIR:-/tmp}/brambleward-packages.XXXXXX")
     BW_PACKAGE_JOB=
     if [[ -z "$(bw_missing_packages "$@")" ]]; then
         return 0
@@ -85,6 +84,7 @@ bw_install_packages_meanwhile() {
     if ((EUID != 0)) && command -v sudo >/dev/null 2>&1; then
         sudo -v || return 1
     fi
+    BW_PACKAGE_LOG=$(mktemp "${TMPDIR:-/tmp}/brambleward-packages.XXXXXX")
     echo "$(basename "$0"): installing the packages the tests run, while the build compiles"
     bw_install_packages "$@" </dev/null >"$BW_PACKAGE_LOG" 2>&1 &
     BW_PACKAGE_JOB=$!
@@ -100,8 +100,8 @@ bw_packages_installed() {
             cat "$BW_PACKAGE_LOG" >&2
             echo "$(basename "$0"): installing the test packages failed (status $status)" >&2
         fi
+        rm -f "$BW_PACKAGE_LOG"
     fi
-    rm -f "$BW_PACKAGE_LOG"
     return "$status"
 }
 
