@@ -3,22 +3,7 @@
 # or configured (no build/ folder left behind). The commands ./play would install and build
 # with are replaced by stand-ins that write down every call.
 # Usage: play_without_display.sh SOURCE_DIR
-set -uo pipefail
-source_dir=$1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "SKIP: $source_dir is not a git work tree to clone"
-    exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-git clone --quiet "$source_dir" "$work/clone" || fail "git clone of $source_dir failed"
+source "$(dirname "${BASH_SOURCE[0]}")/clone_lib.sh" "$@"
 
 mkdir "$work/stand-ins"
 for tool in apt-get apt sudo dpkg-query cmake make ctest; do
