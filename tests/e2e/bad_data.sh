@@ -183,10 +183,10 @@ slug() { tr ' ' '-' <<<"$1" | tr -cd 'a-z0-9-'; }
 # game ends first or after $E2E_HANG_SECONDS.
 wait_frame() {
     local pid=$1 log=$2 frame=$3 deadline=$((SECONDS + E2E_HANG_SECONDS))
-    while (($(e2e_frame "$log") < frame)); do
+    while e2e_read_log "$log" && ((E2E_LOG_FRAME < frame)); do
         kill -0 "$pid" 2>/dev/null || return 1
         ((SECONDS < deadline)) || return 1
-        sleep 0.05
+        e2e_pause
     done
 }
 # The window of the game PID, once it is there: the first line of its frame log LOG.
@@ -195,7 +195,7 @@ window_of() {
     until [[ "$(head -n 1 "$log" 2>/dev/null)" == "window "* ]]; do
         kill -0 "$pid" 2>/dev/null || return 1
         ((SECONDS < deadline)) || return 1
-        sleep 0.05
+        e2e_pause
     done
     head -n 1 "$log" | awk '{ print $2 }'
 }
@@ -284,7 +284,7 @@ run_row() {
         # The game ends at Escape, or at the end of its script should a step above have failed.
         for _ in $(seq $((E2E_HANG_SECONDS * 10))); do
             kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
+            e2e_pause 0.1
         done
         if kill -0 "$pid" 2>/dev/null; then
             echo "failure=still running $E2E_HANG_SECONDS s after Escape"
@@ -345,7 +345,7 @@ run_rows() {
             running=0
             for pid in "${row_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
             ((running < parallel)) && break
-            sleep 0.2
+            e2e_pause 0.2
         done
         IFS='|' read -r name files kind script checks <<<"${table[n]}"
         run_row "$n" "$name" "$files" "$kind" "$script" "$checks" &

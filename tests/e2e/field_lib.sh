@@ -30,7 +30,7 @@ poll() {
             echo "$picture"
             return 0
         fi
-        sleep 0.25
+        e2e_pause 0.25
     done
     e2e_fail "$message"
 }

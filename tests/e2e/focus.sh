@@ -103,7 +103,7 @@ for step in $(seq 50); do
     xdotool mousemove $((left + 100 + 4 * step)) $((top - title_bar / 2 + 2 * step)) ||
         e2e_fail "could not move the pointer"
     moved_away && break
-    sleep 0.1
+    e2e_pause 0.1
 done
 xdotool mouseup 1 || e2e_fail "could not release the mouse button"
 moved_away || e2e_fail "Openbox did not move the window dragged by its title bar"

@@ -49,6 +49,12 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# A pause of $1 seconds (a twentieth when not given) that starts no process: a read that times
+# out on a pipe nobody writes to. The waits below poll many times a second, for minutes in
+# all, and a sleep process each time costs a busy machine more than the polling itself.
+exec {E2E_PAUSE_FD}<> <(:)
+e2e_pause() { read -r -t "${1:-0.05}" -u "$E2E_PAUSE_FD" _ || true; }
+
 # Starts a private Xvfb and points DISPLAY at it. Xvfb picks a free display number itself
 # (-displayfd), so tests running side by side never share or fight over one. The screen is
 # 1024 x 768 at 24 bits, or WIDTHxHEIGHTxDEPTH as given; further arguments go to Xvfb as they
@@ -76,6 +82,7 @@ e2e_stop_display() {
 E2E_FRAME_LOG=
 e2e_start_game() {
     E2E_FRAME_LOG="$E2E_TMP/frames.log"
+    e2e_forget_log "$E2E_FRAME_LOG"
     : >"$E2E_FRAME_LOG"
     (cd "${E2E_WORKDIR:-$E2E_DATA}" &&
         exec env -u GDK_SCALE BRAMBLEWARD_FRAME_LOG="$E2E_FRAME_LOG" "$@" "$E2E_GAME") \
@@ -112,13 +119,53 @@ e2e_end_script() {
     rm -f "$E2E_TMP/input"
 }
 
-# The number of the last frame the game has presented (0 before the first), and the game
-# state after it, from the frame log LOG (the game's E2E_FRAME_LOG when none is given). A line
-# still being written is passed over.
-e2e_frame() { tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null | awk 'NF == 3 { f = $1 } END { print f + 0 }'; }
-e2e_state() { tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null | awk 'NF == 3 { s = $2 } END { print s + 0 }'; }
-e2e_frame_reached() { (($(e2e_frame) >= $1)); }
-e2e_state_is() { [[ "$(e2e_state)" == "$1" ]]; }
+# The game's frame log has a line for every frame it presents: "FRAME STATE AREA" (after a
+# first "window ID" line). E2E_LOG_FRAME and E2E_LOG_STATE are set from one such LINE: the
+# frame's number and the game state after it; both 0 for any other line, or one still being
+# written.
+e2e_parse_log_line() {
+    local frame state area rest
+    E2E_LOG_FRAME=0 E2E_LOG_STATE=0
+    read -r frame state area rest <<<"$1" || true
+    if [[ -n "$area" && -z "$rest" && "$frame" =~ ^[0-9]+$ && "$state" =~ ^[0-9]+$ ]]; then
+        E2E_LOG_FRAME=$((10#$frame)) E2E_LOG_STATE=$((10#$state))
+    fi
+}
+
+# The last frame presented and the state after it, from the frame log LOG (the game's
+# E2E_FRAME_LOG when none is given), printed: for a look now and then, in a subshell.
+e2e_frame() { e2e_parse_log_line "$(tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null)" && echo "$E2E_LOG_FRAME"; }
+e2e_state() { e2e_parse_log_line "$(tail -n 1 "${1:-$E2E_FRAME_LOG}" 2>/dev/null)" && echo "$E2E_LOG_STATE"; }
+
+# For the waits, which look many times a second: the log LOG is followed through a descriptor
+# kept open by this shell, so that each look reads only the lines written since the last and
+# starts no process. Sets E2E_LOG_FRAME and E2E_LOG_STATE from its newest whole line. Call it
+# in the shell that waits, not in a subshell (which would read lines away from it).
+declare -A E2E_FOLLOW_FD=() E2E_FOLLOW_LAST=() E2E_FOLLOW_PART=()
+e2e_read_log() {
+    local log=${1:-$E2E_FRAME_LOG} fd line last part
+    fd=${E2E_FOLLOW_FD[$log]:-}
+    if [[ -z "$fd" ]]; then
+        [[ -r "$log" ]] || { e2e_parse_log_line ""; return 0; }
+        exec {fd}<"$log"
+        E2E_FOLLOW_FD[$log]=$fd E2E_FOLLOW_LAST[$log]= E2E_FOLLOW_PART[$log]=
+    fi
+    last=${E2E_FOLLOW_LAST[$log]} part=${E2E_FOLLOW_PART[$log]}
+    while IFS= read -r -u "$fd" line; do
+        last=$part$line part=
+    done
+    # At the end of what is written, LINE holds the start of a line still being written.
+    E2E_FOLLOW_LAST[$log]=$last E2E_FOLLOW_PART[$log]=$part$line
+    e2e_parse_log_line "$last"
+}
+# Stops following LOG (before it is emptied for another game).
+e2e_forget_log() {
+    local fd=${E2E_FOLLOW_FD[$1]:-}
+    [[ -z "$fd" ]] || exec {fd}<&-
+    unset "E2E_FOLLOW_FD[$1]" "E2E_FOLLOW_LAST[$1]" "E2E_FOLLOW_PART[$1]"
+}
+e2e_frame_reached() { e2e_read_log && ((E2E_LOG_FRAME >= $1)); }
+e2e_state_is() { e2e_read_log && [[ "$E2E_LOG_STATE" == "$1" ]]; }
 
 # How long a wait for the game's own progress may last before it counts as a hang: far longer
 # than any wait takes on a slow, busy machine, with the sanitizers.
@@ -134,7 +181,7 @@ e2e_wait_game() {
             e2e_fail "the game ended at frame $(e2e_frame) (state $(e2e_state)), before $what"
         ((SECONDS < deadline)) ||
             e2e_fail "the game was still at frame $(e2e_frame) (state $(e2e_state)) after $E2E_HANG_SECONDS s, waiting for $what"
-        sleep 0.05
+        e2e_pause
     done
 }
 
@@ -163,7 +210,7 @@ e2e_wait_exit() {
     ((limit >= 60)) || limit=60
     for _ in $(seq $((limit * 10))); do
         kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-        sleep 0.1
+        e2e_pause 0.1
     done
     if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
         e2e_fail "the game was still running ${limit} s later"
@@ -253,7 +300,7 @@ e2e_wait_for_window_manager() {
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         kill -0 "$pid" 2>/dev/null || e2e_fail "$name ended: $(tail -n 2 "$log")"
         ((SECONDS < deadline)) || e2e_fail "$name did not come up within $E2E_HANG_SECONDS s"
-        sleep 0.1
+        e2e_pause 0.1
     done
 }
 
@@ -268,7 +315,7 @@ e2e_wait_until() {
     deadline=$((SECONDS + limit))
     until "$@"; do
         ((SECONDS < deadline)) || e2e_fail "$message"
-        sleep 0.1
+        e2e_pause 0.1
     done
 }
 
@@ -359,12 +406,20 @@ e2e_captured_seconds() {
 }
 
 # Waits until the capture WAV holds more than SECONDS of sound: OpenAL renders it as time
-# passes, whatever the game's frames do. Returns 1 on a hang.
+# passes, whatever the game's frames do. Returns 1 on a hang. The header's byte rate is read
+# once; then only the file's size is looked at.
 e2e_wait_sound() {
-    local wav=$1 least=$2 deadline=$((SECONDS + E2E_HANG_SECONDS))
-    until e2e_greater "$(e2e_captured_seconds "$wav")" "$least"; do
+    local wav=$1 least=$2 deadline=$((SECONDS + E2E_HANG_SECONDS)) rate= bytes size
+    until [[ -f "$wav" ]] && rate=$(od -An -tu4 -j28 -N4 "$wav" 2>/dev/null) &&
+        [[ "${rate// /}" =~ ^[1-9][0-9]*$ ]]; do
         ((SECONDS < deadline)) || return 1
-        sleep 0.05
+        e2e_pause
+    done
+    # More than LEAST seconds: more bytes than the header and LEAST seconds' worth.
+    bytes=$(awk -v l="$least" -v r="${rate// /}" 'BEGIN { printf "%d", 44 + l * r }')
+    until size=$(stat -c %s "$wav" 2>/dev/null) && ((size > bytes)); do
+        ((SECONDS < deadline)) || return 1
+        e2e_pause
     done
 }
 

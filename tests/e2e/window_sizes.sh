@@ -80,7 +80,7 @@ wait_picture_in_place() {
     local deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)); do
         picture_in_place "$1" && return 0
-        sleep 0.25
+        e2e_pause 0.25
     done
     e2e_fail "$1: the picture is not in its place: $verdict"
 }
@@ -99,7 +99,7 @@ unmaximise() {
                 ((presses == 1)) || echo "$name: unmaximised at Super+U press $presses"
                 return 0
             fi
-            sleep 0.1
+            e2e_pause 0.1
         done
     done
     e2e_fail "$name: the window was not unmaximised after Super+U $presses times (focus on $(xdotool getwindowfocus 2>/dev/null), the game's window $E2E_WINDOW, $(window_size))"

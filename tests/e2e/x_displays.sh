@@ -116,7 +116,7 @@ for entry in "${cases[@]}"; do
         E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | head -n 1) || true
         [[ -n "$E2E_WINDOW" ]] && break
         kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-        sleep 0.1
+        e2e_pause 0.1
     done
 
     if [[ -n "$E2E_WINDOW" ]]; then
@@ -129,7 +129,7 @@ for entry in "${cases[@]}"; do
             e2e_fail "$name: the window's depth is $window_depth, the screen's $depth"
         for _ in $(seq 100); do
             has_geometry "$geometry" && break
-            sleep 0.1
+            e2e_pause 0.1
         done
         has_geometry "$geometry" ||
             e2e_fail "$name: the window lies at $(e2e_window_geometry), not at $geometry"
@@ -140,7 +140,7 @@ for entry in "${cases[@]}"; do
                 shown=yes
                 break
             fi
-            sleep 0.2
+            e2e_pause 0.2
         done
         [[ -n "$shown" ]] || e2e_fail "$name: no title picture in the window (RMSE $difference): $shot"
         [[ "$name" == 24-bit ]] && check_icon_and_class
