@@ -24,8 +24,7 @@
 #   - SFML says on standard error why any other file did not load, naming it where it does so
 #     (the game says it of a font cut short, which SFML opens but whose glyphs have no outlines).
 # A first row with the data pack intact shows the text, the pictures and the sound that the
-# other rows must lack. Under the sanitizers (BRAMBLEWARD_E2E_SANITIZED) the table is shorter:
-# every file damaged each way at once (see the table).
+# other rows must lack.
 #
 # The game reads the pictures of an Area only when it gets there, so a run reads Area 1's. For
 # the others, each row's damaged folder is also loaded Area by Area by brambleward-area-tour
@@ -131,36 +130,21 @@ damage() {
 # Each row: a name | the damaged files (space-separated; - for none) | the damage | the
 # script (stretch: the title and the story's first frames; long: on into play) | the checks
 # (space-separated: intact no-text silent title-silent no-pictures blank-title; - for none).
-if [[ -z "${BRAMBLEWARD_E2E_SANITIZED:-}" ]]; then
-    rows=("data pack intact|-|-|stretch|intact")
-    for kind in "${kinds[@]}"; do
-        script=stretch
-        [[ "$kind" == half ]] && script=long
-        rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$script|no-text silent")
-    done
-    for kind in "${kinds[@]}" too-wide; do
-        script=stretch
-        [[ "$kind" == half ]] && script=long
-        rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
-    done
-    rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
-    # Without its music the title screen is silent, while the bolts fired in the story are
-    # heard.
-    rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
-else
-    # Under the sanitizers (the checked build) every file of the pack takes each damage in
-    # the same game: the loading of each file damaged each way runs as above, in half the
-    # games. What the player sees and hears of it is the same code in both builds, judged
-    # by the build's own run of the whole table.
-    rows=()
-    for kind in "${kinds[@]}"; do
-        script=stretch
-        [[ "$kind" == half ]] && script=long
-        rows+=("every file $kind|$font ${sounds[*]} ${pictures[*]}|$kind|$script|-")
-    done
-    rows+=("pictures too-wide|${pictures[*]}|too-wide|stretch|-")
-    rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
-fi
+rows=("data pack intact|-|-|stretch|intact")
+for kind in "${kinds[@]}"; do
+    script=stretch
+    [[ "$kind" == half ]] && script=long
+    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$script|no-text silent")
+done
+for kind in "${kinds[@]}" too-wide; do
+    script=stretch
+    [[ "$kind" == half ]] && script=long
+    rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
+done
+rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
+# Without its music the title screen is silent, while the bolts fired in the story are
+# heard.
+rows+=("title music missing|sound/poppy.wav|missing|stretch|title-silent")
 
 # --- running a row ------------------------------------------------------------------------
 # Row N keeps everything in $E2E_TMP/row-N: data/ (the damaged copy), game.err, frames.log,
