@@ -15,14 +15,16 @@ BW_TEST_BUILD_PACKAGES=(
     libgtest-dev libbenchmark-dev nlohmann-json3-dev
     zlib1g-dev # the bad-data test's writer of PNGs too large for a texture
 )
+BW_CHECKED_BUILD_PACKAGES=(
+    # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
+    clang libclang-rt-dev
+)
 BW_TEST_RUN_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
     openbox # a real window manager for the window test (x11-utils brings xmessage)
-    # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
-    clang libclang-rt-dev
     # the install tests: checking the menu entry, and the Debian package's Depends line,
     # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs);
     # Debian's checks of the package (lintian), of the AppStream listing (appstream) and of
@@ -30,7 +32,8 @@ BW_TEST_RUN_PACKAGES=(
     desktop-file-utils dpkg-dev file lintian appstream man-db
     git # the ./play test starts from a fresh clone
 )
-BW_TEST_PACKAGES=("${BW_TEST_BUILD_PACKAGES[@]}" "${BW_TEST_RUN_PACKAGES[@]}")
+BW_TEST_PACKAGES=("${BW_TEST_BUILD_PACKAGES[@]}" "${BW_CHECKED_BUILD_PACKAGES[@]}"
+    "${BW_TEST_RUN_PACKAGES[@]}")
 
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="$BW_ROOT/build"

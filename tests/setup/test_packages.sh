@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ./test on a machine that lacks every package: it installs what the build needs first, then
-# what the tests run while the build compiles, and runs no test before that second install has
-# ended. When the second install fails, ./test fails: it shows the install's output, says so in
-# a line of its own and runs no test. The commands ./test would install, build and test with
+# the checked build's compiler and after it what the tests run while the build compiles, and
+# runs no test before that last install has ended. When either of the later installs fails,
+# ./test fails: it shows the install's output, says so in a line of its own and runs no test. The commands ./test would install, build and test with
 # are replaced by stand-ins that write down every call (the stand-in apt-get also writes down
 # the end of each install).
 # Usage: test_packages.sh SOURCE_DIR
@@ -62,14 +62,19 @@ installs() { grep '^apt-get install ' "$calls" | sed 's/^apt-get install -y --no
 run_test
 ((status == 0)) || fail "with every install succeeding: exit status $status ($(tail -n 3 "$work/err"))"
 mapfile -t lines < <(installs)
-((${#lines[@]} == 2)) || fail "${#lines[@]} installs, expected two: $(cat "$calls")"
+((${#lines[@]} == 3)) || fail "${#lines[@]} installs, expected three: $(cat "$calls")"
 [[ " ${lines[0]} " == *" cmake "* && " ${lines[0]} " == *" libgtest-dev "* ]] ||
     fail "the first install lacks the build's packages: ${lines[0]}"
 [[ " ${lines[0]} " != *" xvfb "* && " ${lines[0]} " != *" clang "* ]] ||
     fail "the first install holds packages only the tests run: ${lines[0]}"
-[[ " ${lines[1]} " == *" xvfb "* && " ${lines[1]} " == *" clang "* && " ${lines[1]} " == *" lintian "* ]] ||
-    fail "the second install lacks the packages the tests run: ${lines[1]}"
-[[ " ${lines[1]} " != *" cmake "* ]] || fail "the second install repeats the build's packages: ${lines[1]}"
+[[ " ${lines[1]} " == *" clang "* && " ${lines[1]} " != *" xvfb "* ]] ||
+    fail "the second install is not the checked build's compiler alone: ${lines[1]}"
+[[ " ${lines[2]} " == *" xvfb "* && " ${lines[2]} " == *" lintian "* ]] ||
+    fail "the last install lacks the packages the tests run: ${lines[2]}"
+for line in "${lines[1]}" "${lines[2]}"; do
+    [[ " $line " != *" cmake "* ]] || fail "a later install repeats the build's packages: $line"
+done
+[[ " ${lines[2]} " != *" clang "* ]] || fail "the last install repeats the compiler: ${lines[2]}"
 updates=$(grep -c '^apt-get update' "$calls")
 ((updates == 1)) || fail "apt-get update ran $updates times, expected once"
 # The second install ran during the build and ended before the first test run.
@@ -79,15 +84,17 @@ last_end=$(grep -n '^apt-get: install ended' "$calls" | tail -n 1 | cut -d: -f1)
 first_test=$(grep -n -m 1 '^ctest' "$calls" | cut -d: -f1)
 [[ -n "$first_test" ]] || fail "no test run: $(cat "$calls")"
 ((last_end < first_test)) || fail "a test ran before the tests' packages were installed: $(cat "$calls")"
-echo "every install succeeding: the build's packages first, the tests' beside the build, tests after"
+echo "every install succeeding: the build's packages first, the compiler and the tests' beside the build, tests after"
 
-# --- the second install fails -------------------------------------------------------------
-run_test BW_TEST_FAILING_PACKAGE=xvfb
-((status != 0)) || fail "the tests' packages failed to install, yet ./test passed"
-grep -q 'Unable to locate package xvfb' "$work/err" ||
-    fail "the failed install's output was not shown: $(cat "$work/err")"
-grep -q 'installing the test packages failed' "$work/err" ||
-    fail "no line says the install failed: $(cat "$work/err")"
-! grep -q '^ctest' "$calls" || fail "tests ran after the install failed: $(cat "$calls")"
-echo "the tests' packages failing: status $status, the install's output shown, no test run"
+# --- a later install fails ----------------------------------------------------------------
+for failing in clang xvfb; do
+    run_test BW_TEST_FAILING_PACKAGE=$failing
+    ((status != 0)) || fail "$failing failed to install, yet ./test passed"
+    grep -q "Unable to locate package $failing" "$work/err" ||
+        fail "the failed install's output was not shown ($failing): $(cat "$work/err")"
+    grep -q 'installing the test packages failed' "$work/err" ||
+        fail "no line says the install failed ($failing): $(cat "$work/err")"
+    ! grep -q '^ctest' "$calls" || fail "tests ran after $failing failed to install: $(cat "$calls")"
+    echo "$failing failing to install: status $status, the install's output shown, no test run"
+done
 echo "PASS: ./test installs the build's packages first and the tests' beside the build"
