@@ -23,21 +23,22 @@ cat >"$stand_ins/apt-get" <<EOF
 echo "apt-get \$*" >>"$calls"
 if [[ "\$1" == install && " \$* " == *" \${BW_TEST_FAILING_PACKAGE:-none} "* ]]; then
     echo "E: Unable to locate package \$BW_TEST_FAILING_PACKAGE"
+    echo "apt-get: install failed" >>"$calls"
     exit 100
 fi
 [[ "\$1" == install ]] && echo "apt-get: install ended" >>"$calls"
 exit 0
 EOF
 # cmake configures and builds at once (making the build folders), ctest passes. The build
-# goes on until it sees the tests' packages being installed (for a minute at most: in a
-# ./test that installs them only after the build, it would wait in vain).
+# goes on until it sees the tests' packages being installed or an install failing (for a
+# minute at most: in a ./test that installs them only after the build, it would wait in vain).
 cat >"$stand_ins/cmake" <<EOF
 #!/bin/bash
 echo "cmake \$*" >>"$calls"
 mkdir -p "$work/clone/build" "$work/clone/build-sanitize"
 if [[ "\$*" == "--build --preset default" ]]; then
     for _ in \$(seq 600); do
-        grep -q '^apt-get install .* xvfb ' "$calls" && break
+        grep -q -e '^apt-get install .* xvfb ' -e '^apt-get: install failed' "$calls" && break
         sleep 0.1
     done
     grep -q '^apt-get install .* xvfb ' "$calls" &&
