@@ -104,6 +104,9 @@ std::vector<std::string> missingSources(const fs::path& sourceDir);
 
 void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
 void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
+// Reads every tune without rendering it, so that a mistake in one is reported at once rather
+// than after the pictures and the tunes before it are made.
+void checkTunes(const fs::path& sourceDir);
 // Reads the picture from the pack already written to packDir.
 void buildIcons(const fs::path& packDir, const IconRequest& request, PackReport& report);
 

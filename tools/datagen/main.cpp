@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
             icon = datagen::IconRequest{argv[4], datagen::parseIconSizes(argv[5]), argv[6]};
         if (!fs::is_directory(source))
             throw datagen::SourceError(source.string() + ": not a folder");
+        // A mistake in a tune is looked for before anything is made, rather than after the
+        // pictures and the tunes before it.
+        datagen::checkTunes(source);
         Staged pack(output);
         datagen::PackReport report;
         datagen::buildPictures(source, pack.path(), report);

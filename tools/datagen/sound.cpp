@@ -480,6 +480,13 @@ std::vector<sf::Int16> render(const Tune& tune) {
 
 } // namespace
 
+void checkTunes(const fs::path& sourceDir) {
+    for (const fs::path& p : listSources(sourceDir / "tunes", ".tune")) {
+        SourceFile src(p, "tunes/" + p.filename().string());
+        parseTune(src);
+    }
+}
+
 void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report) {
     const fs::path folder = outputDir / "sound";
     for (const fs::path& p : listSources(sourceDir / "tunes", ".tune")) {
