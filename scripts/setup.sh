@@ -80,15 +80,17 @@ bw_install_packages() {
 # log $BW_PACKAGE_LOG, so that a build can go on meanwhile; bw_packages_installed waits for it.
 # Where sudo is needed, it asks for the password here, before the work goes to the background.
 bw_install_packages_meanwhile() {
+    local missing
     BW_PACKAGE_JOB=
-    if [[ -z "$(bw_missing_packages "$@")" ]]; then
+    mapfile -t missing < <(bw_missing_packages "$@")
+    if ((${#missing[@]} == 0)); then
         return 0
     fi
     if ((EUID != 0)) && command -v sudo >/dev/null 2>&1; then
         sudo -v || return 1
     fi
     BW_PACKAGE_LOG=$(mktemp "${TMPDIR:-/tmp}/brambleward-packages.XXXXXX")
-    echo "$(basename "$0"): installing the packages the tests run, while the build compiles"
+    echo "$(basename "$0"): installing ${missing[*]} while the build compiles"
     bw_install_packages "$@" </dev/null >"$BW_PACKAGE_LOG" 2>&1 &
     BW_PACKAGE_JOB=$!
 }
