@@ -6,7 +6,7 @@
 # and XVFB_PID holds the server's process; after three failed tries it says why on standard
 # error and returns 1. The server's log is TMP/xvfb.log.
 xvfb_start() {
-    local tmp=$1 screen=$2 attempt number=
+    local tmp=$1 screen=$2 attempt number= deadline
     shift 2
     XVFB_PID=
     for attempt in 1 2 3; do
@@ -14,7 +14,10 @@ xvfb_start() {
         Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
             3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
         XVFB_PID=$!
-        for _ in $(seq 100); do
+        # The server writes its number once it is ready; a server still starting after
+        # XVFB_HANG_SECONDS (two minutes) counts as hung. One that ends is tried again.
+        deadline=$((SECONDS + ${XVFB_HANG_SECONDS:-120}))
+        while ((SECONDS < deadline)); do
             number=$(tr -dc '0-9' <"$tmp/displayfd")
             [[ -n "$number" ]] && break
             kill -0 "$XVFB_PID" 2>/dev/null || break
