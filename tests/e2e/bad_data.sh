@@ -130,16 +130,14 @@ damage() {
 # Each row: a name | the damaged files (space-separated; - for none) | the damage | the
 # script (stretch: the title and the story's first frames; long: on into play) | the checks
 # (space-separated: intact no-text silent title-silent no-pictures blank-title; - for none).
+# Files cut to half their bytes go on into play; the rest stop in the story.
+script_for() { if [[ "$1" == half ]]; then echo long; else echo stretch; fi; }
 rows=("data pack intact|-|-|stretch|intact")
 for kind in "${kinds[@]}"; do
-    script=stretch
-    [[ "$kind" == half ]] && script=long
-    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$script|no-text silent")
+    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$(script_for "$kind")|no-text silent")
 done
 for kind in "${kinds[@]}" too-wide; do
-    script=stretch
-    [[ "$kind" == half ]] && script=long
-    rows+=("pictures $kind|${pictures[*]}|$kind|$script|no-pictures")
+    rows+=("pictures $kind|${pictures[*]}|$kind|$(script_for "$kind")|no-pictures")
 done
 rows+=("title picture 20000 x 20000|images/title.png|huge|stretch|blank-title")
 # Without its music the title screen is silent, while the bolts fired in the story are

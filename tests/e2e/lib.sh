@@ -395,13 +395,21 @@ e2e_sound_capture_config() {
     echo "$config"
 }
 
+# The bytes a second of sound takes in the WAV file being written (from its header), printed;
+# fails while the file or its header is not there yet.
+e2e_wav_byte_rate() {
+    local rate
+    [[ -f "$1" ]] && rate=$(od -An -tu4 -j28 -N4 "$1" 2>/dev/null) || return 1
+    rate=${rate// /}
+    [[ "$rate" =~ ^[1-9][0-9]*$ ]] || return 1
+    echo "$rate"
+}
+
 # The seconds of sound a WAV file being written holds so far: its bytes past the 44-byte
-# header over the bytes a second of its format takes (from the header).
+# header over the bytes a second of its format takes.
 e2e_captured_seconds() {
     local rate
-    [[ -f "$1" ]] || { echo 0; return; }
-    rate=$(od -An -tu4 -j28 -N4 "$1" 2>/dev/null | tr -d ' ')
-    [[ -n "$rate" && "$rate" != 0 ]] || { echo 0; return; }
+    rate=$(e2e_wav_byte_rate "$1") || { echo 0; return; }
     awk -v b="$(stat -c %s "$1")" -v r="$rate" 'BEGIN { printf "%.3f", (b > 44 ? (b - 44) / r : 0) }'
 }
 
@@ -409,14 +417,13 @@ e2e_captured_seconds() {
 # passes, whatever the game's frames do. Returns 1 on a hang. The header's byte rate is read
 # once; then only the file's size is looked at.
 e2e_wait_sound() {
-    local wav=$1 least=$2 deadline=$((SECONDS + E2E_HANG_SECONDS)) rate= bytes size
-    until [[ -f "$wav" ]] && rate=$(od -An -tu4 -j28 -N4 "$wav" 2>/dev/null) &&
-        [[ "${rate// /}" =~ ^[1-9][0-9]*$ ]]; do
+    local wav=$1 least=$2 deadline=$((SECONDS + E2E_HANG_SECONDS)) rate bytes size
+    until rate=$(e2e_wav_byte_rate "$wav"); do
         ((SECONDS < deadline)) || return 1
         e2e_pause
     done
     # More than LEAST seconds: more bytes than the header and LEAST seconds' worth.
-    bytes=$(awk -v l="$least" -v r="${rate// /}" 'BEGIN { printf "%d", 44 + l * r }')
+    bytes=$(awk -v l="$least" -v r="$rate" 'BEGIN { printf "%d", 44 + l * r }')
     until size=$(stat -c %s "$wav" 2>/dev/null) && ((size > bytes)); do
         ((SECONDS < deadline)) || return 1
         e2e_pause
