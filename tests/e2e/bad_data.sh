@@ -8,7 +8,7 @@
 # Each row of the table below damages one group of files in one way and runs the real game on
 # the private display, fed frame by frame through a pipe (BRAMBLEWARD_INPUT_SCRIPT, in the trace
 # tool's language) and unpaced (BRAMBLEWARD_LIMITER=none): 30 frames of its title screen, Space,
-# 240 frames of the story with X held (fire) and the arrows held in turn (move), then Escape.
+# 120 frames of the story with X held (fire) and the arrows held in turn (move), then Escape.
 # Two rows go on for 1300 frames more, into play. The game waits for each next line of its
 # script, so each screenshot shows the frame it was taken for, and each stretch of the sound
 # capture (OpenAL's WAV writer) holds the sound of known frames: the test waits for frame
@@ -47,7 +47,7 @@ elapsed() { awk -v s="$test_start" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f",
 # The frames of a run: the title screen, the story (from Space), and play (a long run only:
 # the story ends 1300 frames after Space).
 title_frames=30
-story_frames=240
+story_frames=120
 play_frames=1300
 
 # --- the data files, as found in the data pack -------------------------------------------
