@@ -197,10 +197,22 @@ e2e_wait_state() { e2e_wait_game "state $1" e2e_state_is "$1"; }
 
 # Waits for the game's window (by its exact title) and keeps its id in E2E_WINDOW.
 e2e_wait_window() {
-    E2E_WINDOW=$(timeout "$E2E_HANG_SECONDS" xdotool search --sync --onlyvisible \
-        --name '^Brambleward$' 2>/dev/null | head -n 1) || true
-    [[ -n "$E2E_WINDOW" ]] ||
-        e2e_fail "no window titled \"Brambleward\" appeared within $E2E_HANG_SECONDS s"
+    local deadline=$((SECONDS + E2E_HANG_SECONDS))
+    while true; do
+        E2E_WINDOW=$(xdotool search --onlyvisible --name '^Brambleward$' 2>/dev/null | head -n 1) || true
+        [[ -n "$E2E_WINDOW" ]] && return 0
+        if [[ -n "$E2E_GAME_PID" ]] && ! kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+            e2e_fail "the game ended before its window was shown; its standard error:" \
+                "$(head -n 5 "$E2E_TMP/game.err")"
+        fi
+        ((SECONDS < deadline)) ||
+            e2e_fail "no window titled \"Brambleward\" was shown within $E2E_HANG_SECONDS s;" \
+                "the game's log: $(head -n 3 "$E2E_FRAME_LOG" 2>/dev/null | tr '\n' ' ');" \
+                "its windows: $(xwininfo -root -tree 2>&1 | grep -i brambleward | head -n 3);" \
+                "a window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1);" \
+                "standard error: $(head -n 5 "$E2E_TMP/game.err")"
+        e2e_pause 0.1
+    done
 }
 
 # Waits for the game to end and keeps its exit status in E2E_STATUS. The game ends within a
