@@ -150,9 +150,9 @@ bw_test_sanitized() {
 
 # Builds what the headless tests need in build/ (configured by ./test or bw_build) and runs
 # them: the unit and scenario tests, the data pack's checks and the allocation test. The quick
-# loop of editing, building and testing; ./test runs everything.
-# The headless tests in build/. A first argument that is not an option is a GoogleTest filter
-# ('*Weapon*'), for the cases of every program; the rest go to ctest.
+# loop of editing, building and testing; ./test runs everything. A first argument that is not
+# an option is a GoogleTest filter ('*Weapon*') for the cases of every program; the rest go
+# to ctest.
 bw_quick_test() {
     local filter='*'
     if (($# > 0)) && [[ "$1" != -* ]]; then
