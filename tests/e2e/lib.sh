@@ -208,11 +208,49 @@ e2e_wait_window() {
         ((SECONDS < deadline)) ||
             e2e_fail "no window titled \"Brambleward\" was shown within $E2E_HANG_SECONDS s;" \
                 "the game's log: $(head -n 3 "$E2E_FRAME_LOG" 2>/dev/null | tr '\n' ' ');" \
-                "its windows: $(xwininfo -root -tree 2>&1 | grep -i brambleward | head -n 3);" \
-                "a window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1);" \
+                "its windows: $(e2e_unshown_windows);" \
+                "the game's process: $(e2e_process_state "$E2E_GAME_PID");" \
+                "a window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)" \
+                "$(e2e_window_manager_state);" \
                 "standard error: $(head -n 5 "$E2E_TMP/game.err")"
         e2e_pause 0.1
     done
+}
+
+# What a window that was never shown tells: the windows named Brambleward, each with its
+# place, its map state and its parent (the root, or a window manager's frame).
+e2e_unshown_windows() {
+    local window parent found=none
+    for window in $(xdotool search --name '^Brambleward$' 2>/dev/null | head -n 3); do
+        parent=$(xwininfo -id "$window" -tree 2>&1 | awk '/Parent window id:/ { print $4 }')
+        found=$(xwininfo -id "$window" 2>&1 | awk -v id="$window" -v parent="$parent" \
+            '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+             /Map State:/ { state = $3 }
+             END { printf "0x%x at %s,%s, %s, parent %s", id, x, y, state, parent }')
+        echo -n "$found "
+    done
+    [[ "$found" != none ]] || echo -n "none"
+}
+
+# A process's state (R running, S sleeping ...) and the CPU time it has used, in seconds; a
+# game that spins waiting for something shows R and many seconds.
+e2e_process_state() {
+    [[ -n "$1" && -r "/proc/$1/stat" ]] || { echo "gone"; return; }
+    awk '{ sub(/^.*\) /, ""); printf "state %s, %.1f s of CPU", $1, ($12 + $13) / 100 }' \
+        "/proc/$1/stat"
+}
+
+# Whether the window manager a test started (E2E_WM_PID, openbox_lib.sh) still runs, and the
+# end of its log.
+e2e_window_manager_state() {
+    [[ -n "${E2E_WM_PID:-}" ]] || return 0
+    if kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        echo -n " (running, $(e2e_process_state "$E2E_WM_PID"))"
+    else
+        echo -n " (ended)"
+    fi
+    [[ -s "${E2E_WM_LOG:-}" ]] && echo -n " its log: $(tail -n 3 "$E2E_WM_LOG" | tr '\n' ' ')"
+    return 0
 }
 
 # Waits for the game to end and keeps its exit status in E2E_STATUS. The game ends within a

@@ -6,6 +6,7 @@
 
 command -v openbox >/dev/null || e2e_fail "openbox is not installed"
 E2E_WM_PID=
+E2E_WM_LOG=
 
 e2e_start_openbox() {
     cat >"$E2E_TMP/openbox.xml" <<'XML'
@@ -15,9 +16,10 @@ e2e_start_openbox() {
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
 </openbox_config>
 XML
-    openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_LOG="$E2E_TMP/openbox.log"
+    openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
     E2E_WM_PID=$!
-    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_TMP/openbox.log" openbox
+    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
 }
 
 e2e_stop_openbox() {
