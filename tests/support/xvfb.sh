@@ -25,6 +25,11 @@ xvfb_start() {
         done
         if [[ -n "$number" ]]; then
             export DISPLAY=":$number"
+            # The display's OpenGL is Mesa's software renderer, which draws with a thread per
+            # processor by default. The tests run several games at once on few processors,
+            # where handing every frame to those threads costs more than it gains: drawn in
+            # the game's own thread, the end-to-end tests take a tenth less processor time.
+            export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
             return 0
         fi
         kill "$XVFB_PID" 2>/dev/null || true
