@@ -236,7 +236,8 @@ e2e_unshown_windows() {
 # game that spins waiting for something shows R and many seconds.
 e2e_process_state() {
     [[ -n "$1" && -r "/proc/$1/stat" ]] || { echo "gone"; return; }
-    awk '{ sub(/^.*\) /, ""); printf "state %s, %.1f s of CPU", $1, ($12 + $13) / 100 }' \
+    awk -v hz="$(getconf CLK_TCK 2>/dev/null || echo 100)" \
+        '{ sub(/^.*\) /, ""); printf "state %s, %.1f s of CPU", $1, ($12 + $13) / hz }' \
         "/proc/$1/stat"
 }
 
