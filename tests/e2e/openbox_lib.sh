@@ -2,9 +2,10 @@
 # one, sourced after lib.sh. e2e_start_openbox starts it after e2e_start_display, with its
 # defaults but without the animation of minimising and restoring (so that a screenshot right
 # after shows the window, not a shrinking outline) and with new windows focused, and waits
-# until it manages the screen; e2e_stop_openbox ends it (a test calls it from its EXIT trap).
+# until it frames new windows; e2e_stop_openbox ends it (a test calls it from its EXIT trap).
 
 command -v openbox >/dev/null || e2e_fail "openbox is not installed"
+command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 E2E_WM_PID=
 E2E_WM_LOG=
 
@@ -20,6 +21,27 @@ XML
     openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
     E2E_WM_PID=$!
     e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
+    # Openbox names its check window early in its start, before it has read its settings and
+    # theme and taken in the windows already there. It is ready for the game once it has framed
+    # a window of the tests' own, which then goes.
+    local probe
+    xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" 2>/dev/null &
+    probe=$!
+    e2e_wait_until 10 "openbox did not frame a new window$(e2e_window_manager_state)" \
+        e2e_framed_by_window_manager brambleward-wm-probe
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+}
+
+# Whether a window titled $1 is shown in a frame of the window manager's (its parent is not
+# the root window).
+e2e_framed_by_window_manager() {
+    local window parent root
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || return 1
+    [[ -n "$window" ]] || return 1
+    parent=$(xwininfo -tree -id "$window" 2>/dev/null | awk '/Parent window id:/ { print $4 }')
+    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    [[ -n "$parent" && "$parent" != "$root" ]]
 }
 
 e2e_stop_openbox() {
