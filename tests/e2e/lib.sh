@@ -232,12 +232,15 @@ e2e_unshown_windows() {
     [[ "$found" != none ]] || echo -n "none"
 }
 
-# A process's state (R running, S sleeping ...) and the CPU time it has used, in seconds; a
-# game that spins waiting for something shows R and many seconds.
+# A process's state (R running, S sleeping ...), the kernel function it waits in, and the CPU
+# time it has used, in seconds; a game that spins waiting for something shows R and many
+# seconds.
 e2e_process_state() {
     [[ -n "$1" && -r "/proc/$1/stat" ]] || { echo "gone"; return; }
     awk -v hz="$(getconf CLK_TCK 2>/dev/null || echo 100)" \
-        '{ sub(/^.*\) /, ""); printf "state %s, %.1f s of CPU", $1, ($12 + $13) / hz }' \
+        -v wchan="$(tr -d '\0' <"/proc/$1/wchan" 2>/dev/null)" \
+        '{ sub(/^.*\) /, ""); printf "state %s%s, %.1f s of CPU", $1,
+           (wchan == "" || wchan == "0") ? "" : " in " wchan, ($12 + $13) / hz }' \
         "/proc/$1/stat"
 }
 

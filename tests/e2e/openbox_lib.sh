@@ -18,19 +18,31 @@ e2e_start_openbox() {
 </openbox_config>
 XML
     E2E_WM_LOG="$E2E_TMP/openbox.log"
-    openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
-    E2E_WM_PID=$!
-    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
-    # Openbox names its check window early in its start, before it has read its settings and
-    # theme and taken in the windows already there. It is ready for the game once it has framed
-    # a window of the tests' own, which then goes.
-    local probe
-    xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" 2>/dev/null &
-    probe=$!
-    e2e_wait_until 10 "openbox did not frame a new window$(e2e_window_manager_state)" \
-        e2e_framed_by_window_manager brambleward-wm-probe
-    kill "$probe" 2>/dev/null || true
-    wait "$probe" 2>/dev/null || true
+    local attempt probe
+    for attempt in 1 2 3; do
+        openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
+        E2E_WM_PID=$!
+        e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
+        # Openbox names its check window early in its start, before it has read its settings
+        # and theme and taken in the windows already there. It is ready for the game once it
+        # has framed a window of the tests' own, which then goes. Now and then, in a freshly
+        # installed system, an Openbox frames nothing at all and sits idle: after half a minute
+        # (it takes milliseconds) it is started again, twice at most.
+        xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" \
+            2>/dev/null &
+        probe=$!
+        local deadline=$((SECONDS + 30)) framed=0
+        until e2e_framed_by_window_manager brambleward-wm-probe && framed=1; do
+            ((SECONDS < deadline)) || break
+            e2e_pause 0.1
+        done
+        kill "$probe" 2>/dev/null || true
+        wait "$probe" 2>/dev/null || true
+        ((framed)) && return 0
+        echo "openbox did not frame a new window within 30 s (attempt $attempt)$(e2e_window_manager_state)" >&2
+        e2e_stop_openbox
+    done
+    e2e_fail "openbox did not frame a new window, three times"
 }
 
 # Whether a window titled $1 is shown in a frame of the window manager's (its parent is not
