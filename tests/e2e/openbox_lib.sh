@@ -19,7 +19,7 @@ e2e_start_openbox() {
 XML
     E2E_WM_LOG="$E2E_TMP/openbox.log"
     local attempt probe
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
         E2E_WM_PID=$!
         e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
@@ -27,7 +27,7 @@ XML
         # and theme and taken in the windows already there. It is ready for the game once it
         # has framed a window of the tests' own, which then goes. Now and then, in a freshly
         # installed system, an Openbox frames nothing at all and sits idle: after half a minute
-        # (it takes milliseconds) it is started again, twice at most.
+        # (it takes milliseconds) it is started again, four times at most.
         xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" \
             2>/dev/null &
         probe=$!
@@ -42,7 +42,7 @@ XML
         echo "openbox did not frame a new window within 30 s (attempt $attempt)$(e2e_window_manager_state)" >&2
         e2e_stop_openbox
     done
-    e2e_fail "openbox did not frame a new window, three times"
+    e2e_fail "openbox did not frame a new window, five times"
 }
 
 # Whether a window titled $1 is shown in a frame of the window manager's (its parent is not
