@@ -18,7 +18,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/field_lib.sh"
-command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 desktop=${BRAMBLEWARD_DESKTOP:-}
 [[ -x "$desktop" ]] || e2e_fail "BRAMBLEWARD_DESKTOP does not name the brambleward-desktop tool"
 

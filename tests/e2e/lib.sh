@@ -217,12 +217,23 @@ e2e_wait_window() {
     done
 }
 
+# The parent of window $1 (the root window, or a window manager's frame), and whether it is
+# a frame: a window manager has taken the window in.
+e2e_window_parent() {
+    xwininfo -tree -id "$1" 2>/dev/null | awk '/Parent window id:/ { print $4 }'
+}
+e2e_in_frame() {
+    local parent
+    parent=$(e2e_window_parent "$1")
+    [[ -n "$parent" && "$parent" != "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ]]
+}
+
 # What a window that was never shown tells: the windows named Brambleward, each with its
 # place, its map state and its parent (the root, or a window manager's frame).
 e2e_unshown_windows() {
     local window parent found=none
     for window in $(xdotool search --name '^Brambleward$' 2>/dev/null | head -n 3); do
-        parent=$(xwininfo -id "$window" -tree 2>&1 | awk '/Parent window id:/ { print $4 }')
+        parent=$(e2e_window_parent "$window")
         found=$(xwininfo -id "$window" 2>&1 | awk -v id="$window" -v parent="$parent" \
             '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
              /Map State:/ { state = $3 }

@@ -45,15 +45,11 @@ XML
     e2e_fail "openbox did not frame a new window, five times"
 }
 
-# Whether a window titled $1 is shown in a frame of the window manager's (its parent is not
-# the root window).
+# Whether a window titled $1 is shown in a frame of the window manager's.
 e2e_framed_by_window_manager() {
-    local window parent root
+    local window
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || return 1
-    [[ -n "$window" ]] || return 1
-    parent=$(xwininfo -tree -id "$window" 2>/dev/null | awk '/Parent window id:/ { print $4 }')
-    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-    [[ -n "$parent" && "$parent" != "$root" ]]
+    [[ -n "$window" ]] && e2e_in_frame "$window"
 }
 
 e2e_stop_openbox() {

@@ -17,7 +17,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
-command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 command -v xset >/dev/null || e2e_fail "xset is not installed"
 desktop=${BRAMBLEWARD_DESKTOP:-}
 [[ -x "$desktop" ]] || e2e_fail "BRAMBLEWARD_DESKTOP does not name the brambleward-desktop tool"
@@ -38,9 +37,7 @@ e2e_start_game BRAMBLEWARD_PACING_LOG="$log"
 e2e_wait_window
 
 # The window manager has taken the window into a frame of its own.
-parent=$(xwininfo -tree -id "$E2E_WINDOW" | awk '/Parent window id:/ { print $4 }')
-root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-[[ -n "$parent" && "$parent" != "$root" ]] || e2e_fail "the window has no frame of openbox's"
+e2e_in_frame "$E2E_WINDOW" || e2e_fail "the window has no frame of openbox's"
 
 window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 # Asked afresh on every poll.
