@@ -18,31 +18,36 @@ e2e_start_openbox() {
 </openbox_config>
 XML
     E2E_WM_LOG="$E2E_TMP/openbox.log"
-    local attempt probe
-    for attempt in 1 2 3 4 5; do
-        openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
-        E2E_WM_PID=$!
-        e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
-        # Openbox names its check window early in its start, before it has read its settings
-        # and theme and taken in the windows already there. It is ready for the game once it
-        # has framed a window of the tests' own, which then goes. Now and then, in a freshly
-        # installed system, an Openbox frames nothing at all and sits idle: after half a minute
-        # (it takes milliseconds) it is started again, four times at most.
-        xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" \
-            2>/dev/null &
-        probe=$!
-        local deadline=$((SECONDS + 30)) framed=0
-        until e2e_framed_by_window_manager brambleward-wm-probe && framed=1; do
-            ((SECONDS < deadline)) || break
-            e2e_pause 0.1
-        done
-        kill "$probe" 2>/dev/null || true
-        wait "$probe" 2>/dev/null || true
-        ((framed)) && return 0
-        echo "openbox did not frame a new window within 30 s (attempt $attempt)$(e2e_window_manager_state)" >&2
-        e2e_stop_openbox
+    openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" openbox
+    e2e_wait_for_openbox_frames
+}
+
+# Waits until the Openbox started as E2E_WM_PID (its log E2E_WM_LOG) frames new windows.
+# Openbox 3.6 names its check window early in its start, before it has read its settings and
+# theme and taken in the windows already there. A window mapped in that time is not framed
+# until something else happens on the display: Openbox has read the request off its connection
+# while starting, and then waits for the next one. (A slow start, as in a freshly installed
+# system, made that time long enough for the game's window to fall into it.) So a window of
+# the tests' own is mapped and, until Openbox has framed it, a property of the root window is
+# set again and again, which Openbox hears; then the window goes, and the game's window comes
+# to an Openbox that waits for it.
+e2e_wait_for_openbox_frames() {
+    local probe deadline=$((SECONDS + E2E_HANG_SECONDS))
+    xmessage -title brambleward-wm-probe -geometry +0+0 "a window for the window manager" \
+        2>/dev/null &
+    probe=$!
+    until e2e_framed_by_window_manager brambleward-wm-probe; do
+        if ! kill -0 "$E2E_WM_PID" 2>/dev/null || ((SECONDS >= deadline)); then
+            kill "$probe" 2>/dev/null || true
+            e2e_fail "openbox did not frame a new window within $E2E_HANG_SECONDS s$(e2e_window_manager_state)"
+        fi
+        xprop -root -f BRAMBLEWARD_TESTS_WAKE 32c -set BRAMBLEWARD_TESTS_WAKE 1 2>/dev/null || true
+        e2e_pause 0.1
     done
-    e2e_fail "openbox did not frame a new window, five times"
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
 }
 
 # Whether a window titled $1 is shown in a frame of the window manager's.

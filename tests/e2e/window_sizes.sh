@@ -12,12 +12,11 @@
 # manager refuses below the game's smallest size, 320 x 240 (under i3, a second window takes
 # half the screen). The screenshots are kept in the artifacts folder as sizes-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
-source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh" # for `focused`
+source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh" # its start, and `focused`
 
 if [[ "${BRAMBLEWARD_E2E_I3:-}" == 1 ]]; then
     command -v i3 >/dev/null || e2e_fail "i3 is not installed (Debian package i3-wm)"
 fi
-command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 
 # Openbox maximising every new window, without animations; Super+U unmaximises the window
 # with the focus.
@@ -40,6 +39,7 @@ stop_windows() {
     for pid in $other_pid $wm_pid; do wait "$pid" 2>/dev/null || true; done
     other_pid=
     wm_pid=
+    E2E_WM_PID=
     return 0
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT
@@ -51,6 +51,10 @@ start_window_manager() {
     esac
     wm_pid=$!
     e2e_wait_for_window_manager "$wm_pid" "$E2E_TMP/wm.log" "$1"
+    if [[ $1 == openbox ]]; then
+        E2E_WM_PID=$wm_pid E2E_WM_LOG=$E2E_TMP/wm.log
+        e2e_wait_for_openbox_frames
+    fi
 }
 
 window_size() { e2e_window_size; }
