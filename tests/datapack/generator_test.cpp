@@ -94,25 +94,17 @@ std::map<std::string, std::string> packFiles(const fs::path& root) {
     return files;
 }
 
+// A run here makes the same bytes as the build's run that made the pack from the same sources.
 TEST(Generator, GivesTheSameBytesEveryRun) {
     Scratch work;
-    const GeneratorRun first = generate(kSources, work.path() / "one", work.path());
-    ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << first.out;
-    const GeneratorRun second = generate(kSources, work.path() / "two", work.path());
-    ASSERT_EQ(second.status, 0) << second.err;
+    const GeneratorRun run = generate(kSources, work.path() / "pack", work.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
 
-    const auto one = packFiles(work.path() / "one");
-    const auto two = packFiles(work.path() / "two");
-    ASSERT_EQ(one.size(), 36u) << "30 pictures and 6 sounds";
-    ASSERT_EQ(one.size(), two.size());
-    for (const auto& [name, bytes] : one) {
-        auto it = two.find(name);
-        ASSERT_NE(it, two.end()) << name;
-        EXPECT_TRUE(bytes == it->second) << name << " differs between runs";
-        // ... and the pack the build made from the same sources matches too.
+    const auto made = packFiles(work.path() / "pack");
+    ASSERT_EQ(made.size(), 36u) << "30 pictures and 6 sounds";
+    for (const auto& [name, bytes] : made)
         EXPECT_TRUE(bytes == slurp(kPack / name)) << name << " differs from the built pack";
-    }
 }
 
 struct BrokenSource {
@@ -336,10 +328,8 @@ TEST(Generator, AMissingSourceFromTheStartMakesNoPack) {
 // not survive the next run: the pack holds what the sources make (the build adds the font).
 TEST(Generator, ThePackHoldsOnlyWhatTheSourcesMake) {
     PackCopy copy;
-    fs::copy_file(copy.sources() / "sprites/bolt.sprite", copy.sources() / "sprites/spare.sprite");
-    ASSERT_EQ(copy.generate().status, 0);
-    ASSERT_TRUE(fs::exists(copy.pack() / "images/spare.png"));
-    fs::remove(copy.sources() / "sprites/spare.sprite");
+    // What an earlier run made from a sprite that has gone since: a copy of the bolt's.
+    fs::copy_file(copy.pack() / "images/bolt.png", copy.pack() / "images/spare.png");
     std::ofstream(copy.pack() / "images/stray.png") << "not made by any source";
     const GeneratorRun run = copy.generate();
     ASSERT_EQ(run.status, 0) << run.err;

@@ -15,13 +15,17 @@ bool hasSource(const fs::path& sourceDir, const std::string& folder, const std::
 
 } // namespace
 
+bool hasPictureSource(const fs::path& sourceDir, const std::string& name) {
+    return hasSource(sourceDir, "sprites", name, ".sprite") ||
+           hasSource(sourceDir, "scenes", name, ".scene");
+}
+
 std::vector<std::string> missingSources(const fs::path& sourceDir) {
     std::vector<std::string> missing;
     for (int i = 1; i < static_cast<int>(bw::Pic::Count); ++i) {
         const fs::path file = bw::picFile(static_cast<bw::Pic>(i)); // images/NAME.png
         const std::string name = file.stem().string();
-        if (!hasSource(sourceDir, "sprites", name, ".sprite") &&
-            !hasSource(sourceDir, "scenes", name, ".scene"))
+        if (!hasPictureSource(sourceDir, name))
             missing.push_back(file.string() + " (sprites/" + name + ".sprite or scenes/" + name +
                               ".scene)");
     }

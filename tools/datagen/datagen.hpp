@@ -101,6 +101,8 @@ std::vector<fs::path> listSources(const fs::path& folder, const std::string& ext
 // sources that could make it: "images/powerup.png (sprites/powerup.sprite or
 // scenes/powerup.scene)". Empty when every file the game reads has its source.
 std::vector<std::string> missingSources(const fs::path& sourceDir);
+// Whether sourceDir has a source for the picture images/NAME.png (a sprite or a scene).
+bool hasPictureSource(const fs::path& sourceDir, const std::string& name);
 
 void buildPictures(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);
 void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackReport& report);

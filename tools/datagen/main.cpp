@@ -82,13 +82,13 @@ int main(int argc, char** argv) {
             icon = datagen::IconRequest{argv[4], datagen::parseIconSizes(argv[5]), argv[6]};
         if (!fs::is_directory(source))
             throw datagen::SourceError(source.string() + ": not a folder");
-        // A mistake in a tune is looked for before anything is made, rather than after the
-        // pictures and the tunes before it.
+        // A mistake in a tune is looked for before anything is made, and a file the game
+        // reads that no source makes (or a picture for the icon) before the sounds are made,
+        // rather than after them.
         datagen::checkTunes(source);
         Staged pack(output);
         datagen::PackReport report;
         datagen::buildPictures(source, pack.path(), report);
-        datagen::buildSounds(source, pack.path(), report);
         const std::vector<std::string> missing = datagen::missingSources(source);
         if (!missing.empty()) {
             std::string list;
@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
                 list += (list.empty() ? "" : ", ") + item;
             throw datagen::SourceError("the game reads files that no source makes: " + list);
         }
+        if (icon && !datagen::hasPictureSource(source, icon->picture))
+            throw datagen::SourceError("icon: the pack has no picture '" + icon->picture +
+                                       "' (images/" + icon->picture + ".png)");
+        datagen::buildSounds(source, pack.path(), report);
         std::optional<Staged> icons;
         if (icon) {
             icons.emplace(icon->folder);
