@@ -109,6 +109,8 @@ void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackRepor
 // Reads every tune without rendering it, so that a mistake in one is reported at once rather
 // than after the pictures and the tunes before it are made.
 void checkTunes(const fs::path& sourceDir);
+// Throws the SourceError buildIcons would if no source in sourceDir makes the picture.
+void checkIconPicture(const fs::path& sourceDir, const IconRequest& request);
 // Reads the picture from the pack already written to packDir.
 void buildIcons(const fs::path& packDir, const IconRequest& request, PackReport& report);
 

@@ -89,11 +89,22 @@ std::vector<int> parseIconSizes(const std::string& text) {
     return sizes;
 }
 
+namespace {
+
+SourceError noPicture(const IconRequest& request) {
+    return SourceError("icon: the pack has no picture '" + request.picture + "' (images/" +
+                       request.picture + ".png)");
+}
+
+} // namespace
+
+void checkIconPicture(const fs::path& sourceDir, const IconRequest& request) {
+    if (!hasPictureSource(sourceDir, request.picture)) throw noPicture(request);
+}
+
 void buildIcons(const fs::path& packDir, const IconRequest& request, PackReport& report) {
     const fs::path picturePath = packDir / "images" / (request.picture + ".png");
-    if (!fs::is_regular_file(picturePath))
-        throw SourceError("icon: the pack has no picture '" + request.picture + "' (images/" +
-                          request.picture + ".png)");
+    if (!fs::is_regular_file(picturePath)) throw noPicture(request);
     sf::Image picture;
     if (!picture.loadFromFile(picturePath.string()))
         throw std::runtime_error("cannot read " + picturePath.string());

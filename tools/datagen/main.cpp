@@ -96,9 +96,7 @@ int main(int argc, char** argv) {
                 list += (list.empty() ? "" : ", ") + item;
             throw datagen::SourceError("the game reads files that no source makes: " + list);
         }
-        if (icon && !datagen::hasPictureSource(source, icon->picture))
-            throw datagen::SourceError("icon: the pack has no picture '" + icon->picture +
-                                       "' (images/" + icon->picture + ".png)");
+        if (icon) datagen::checkIconPicture(source, *icon);
         datagen::buildSounds(source, pack.path(), report);
         std::optional<Staged> icons;
         if (icon) {
