@@ -41,7 +41,8 @@ e2e_wait_for_openbox_frames() {
     until e2e_framed_by_window_manager brambleward-wm-probe; do
         if ! kill -0 "$E2E_WM_PID" 2>/dev/null || ((SECONDS >= deadline)); then
             kill "$probe" 2>/dev/null || true
-            e2e_fail "openbox did not frame a new window within $E2E_HANG_SECONDS s$(e2e_window_manager_state)"
+            e2e_fail "openbox did not frame a new window within $E2E_HANG_SECONDS s$(
+                e2e_window_manager_state)"
         fi
         xprop -root -f BRAMBLEWARD_TESTS_WAKE 32c -set BRAMBLEWARD_TESTS_WAKE 1 2>/dev/null || true
         e2e_pause 0.1

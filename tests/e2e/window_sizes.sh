@@ -31,30 +31,28 @@ cat >"$E2E_TMP/openbox.xml" <<'EOF'
 EOF
 printf '# i3 config file (v4)\nfont fixed\n' >"$E2E_TMP/i3.config"
 
-wm_pid=
 other_pid=
+# The window manager's process is the library's E2E_WM_PID, so that a failure report names
+# its state.
 stop_windows() {
     [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-    for pid in $other_pid $wm_pid; do wait "$pid" 2>/dev/null || true; done
+    [[ -n "$E2E_WM_PID" ]] && kill "$E2E_WM_PID" 2>/dev/null
+    for pid in $other_pid $E2E_WM_PID; do wait "$pid" 2>/dev/null || true; done
     other_pid=
-    wm_pid=
     E2E_WM_PID=
     return 0
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT
 
 start_window_manager() {
+    E2E_WM_LOG=$E2E_TMP/wm.log
     case $1 in
-    openbox) openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_TMP/wm.log" 2>&1 & ;;
-    i3) i3 -c "$E2E_TMP/i3.config" >"$E2E_TMP/wm.log" 2>&1 & ;;
+    openbox) openbox --sm-disable --config-file "$E2E_TMP/openbox.xml" >"$E2E_WM_LOG" 2>&1 & ;;
+    i3) i3 -c "$E2E_TMP/i3.config" >"$E2E_WM_LOG" 2>&1 & ;;
     esac
-    wm_pid=$!
-    e2e_wait_for_window_manager "$wm_pid" "$E2E_TMP/wm.log" "$1"
-    if [[ $1 == openbox ]]; then
-        E2E_WM_PID=$wm_pid E2E_WM_LOG=$E2E_TMP/wm.log
-        e2e_wait_for_openbox_frames
-    fi
+    E2E_WM_PID=$!
+    e2e_wait_for_window_manager "$E2E_WM_PID" "$E2E_WM_LOG" "$1"
+    [[ $1 != openbox ]] || e2e_wait_for_openbox_frames
 }
 
 window_size() { e2e_window_size; }
