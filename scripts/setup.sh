@@ -5,8 +5,8 @@
 # to build and run the game and its data pack (./play installs only these), and what the
 # tests, the checked build and the benchmarks add (./test and ./bench install both).
 BW_PLAYER_PACKAGES=(
-    # building the game and its data pack
-    build-essential cmake pkg-config
+    # building the game and its data pack (Ninja: less work and more side by side than make)
+    build-essential cmake ninja-build pkg-config
     libsfml-dev libopenal-dev libx11-dev libxss-dev libgl-dev
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
@@ -113,7 +113,19 @@ bw_packages_installed() {
 # The build kinds are CMake presets (CMakePresets.json): default (build/), game (the same
 # folder without the tests), checked (build-sanitize/) and release (build-release/, ./bench's).
 # Editors and `cmake --preset NAME` see the same ones.
+# A build folder that an older checkout configured for make is configured afresh for Ninja
+# (CMake refuses to change a folder's generator): its cache goes, its sources stay.
 bw_configure() {
+    local folder=$BW_BUILD generator
+    case "$1" in
+    checked) folder=$BW_SANITIZE_BUILD ;;
+    release) folder=$BW_ROOT/build-release ;;
+    esac
+    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$folder/CMakeCache.txt" 2>/dev/null)
+    if [[ -n "$generator" && "$generator" != Ninja ]]; then
+        echo "$(basename "$0"): ${folder#"$BW_ROOT"/}/ was configured for $generator; configuring it again for Ninja"
+        rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+    fi
     (cd "$BW_ROOT" && cmake --preset "$1")
 }
 

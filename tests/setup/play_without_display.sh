@@ -6,7 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/clone_lib.sh" "$@"
 
 mkdir "$work/stand-ins"
-for tool in apt-get apt sudo dpkg-query cmake make ctest; do
+for tool in apt-get apt sudo dpkg-query cmake make ninja ctest; do
     printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 1\n' "$tool" "$work/called" >"$work/stand-ins/$tool"
     chmod +x "$work/stand-ins/$tool"
 done
