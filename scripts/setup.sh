@@ -116,12 +116,14 @@ bw_packages_installed() {
 # A build folder that an older checkout configured for make is configured afresh for Ninja
 # (CMake refuses to change a folder's generator): its cache goes, its sources stay.
 bw_configure() {
-    local folder=$BW_BUILD generator
+    local folder=$BW_BUILD generator=
     case "$1" in
     checked) folder=$BW_SANITIZE_BUILD ;;
     release) folder=$BW_ROOT/build-release ;;
     esac
-    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$folder/CMakeCache.txt" 2>/dev/null)
+    if [[ -f "$folder/CMakeCache.txt" ]]; then
+        generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$folder/CMakeCache.txt")
+    fi
     if [[ -n "$generator" && "$generator" != Ninja ]]; then
         echo "$(basename "$0"): ${folder#"$BW_ROOT"/}/ was configured for $generator; configuring it again for Ninja"
         rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
