@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
 # A build folder that an older checkout configured for make: ./test configures it again for
 # Ninja, saying so in one line, instead of stopping at CMake's refusal to change a folder's
-# generator. Configure only, for the players' build folder and the checked build's.
+# generator; a folder not there yet, or already for Ninja, is configured without a word.
+# Configure only, for the players' build folder and the checked build's, as ./test runs it
+# (stopping at the first failing command).
 # Usage: older_build_folder.sh SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/clone_lib.sh" "$@"
 clone="$work/clone"
 
-# case: preset | its folder
-cases=("game|build" "checked|build-sanitize")
+configure() {
+    (cd "$clone" && bash -c 'set -euo pipefail; source scripts/setup.sh; bw_configure "$1"' test "$1") \
+        >"$work/out" 2>&1
+}
+
+# case: preset | its folder | what made the folder before (make, or none: not there)
+cases=("checked|build-sanitize|none" "game|build|make" "checked|build-sanitize|make")
 for entry in "${cases[@]}"; do
-    IFS='|' read -r preset folder <<<"$entry"
-    cmake -S "$clone" -B "$clone/$folder" -G "Unix Makefiles" -DBUILD_TESTING=OFF \
-        >"$work/make.log" 2>&1 || fail "$preset: the configure for make failed: $(tail -n 3 "$work/make.log")"
-    status=0
-    (cd "$clone" && bash -c 'source scripts/setup.sh && bw_configure "$1"' older "$preset") \
-        >"$work/out" 2>"$work/err" || status=$?
-    ((status == 0)) || fail "$preset: configure failed (status $status): $(grep -m 3 -i error "$work/err" "$work/out")"
+    IFS='|' read -r preset folder before <<<"$entry"
+    rm -rf "${clone:?}/$folder"
+    if [[ "$before" == make ]]; then
+        cmake -S "$clone" -B "$clone/$folder" -G "Unix Makefiles" -DBUILD_TESTING=OFF \
+            >"$work/make.log" 2>&1 ||
+            fail "$preset: the configure for make failed: $(tail -n 3 "$work/make.log")"
+    fi
+    configure "$preset" || fail "$preset, $before: configure failed: $(tail -n 3 "$work/out" | tr "\n" " ")"
     said=$(grep -c 'configuring it again for Ninja' "$work/out")
-    ((said == 1)) || fail "$preset: said $said times that $folder/ is configured again: $(head -n 3 "$work/out")"
-    line=$(grep 'configuring it again for Ninja' "$work/out")
+    expected=0
+    [[ "$before" == none ]] || expected=1
+    ((said == expected)) ||
+        fail "$preset, $before: said $said times that $folder/ is configured again: $(head -n 3 "$work/out")"
+    line=$(grep 'configuring it again for Ninja' "$work/out") || line="(nothing said)"
     grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$clone/$folder/CMakeCache.txt" ||
-        fail "$preset: $folder/ is not configured for Ninja"
-    [[ -f "$clone/$folder/build.ninja" ]] || fail "$preset: $folder/ has no build.ninja"
+        fail "$preset, $before: $folder/ is not configured for Ninja"
+    [[ -f "$clone/$folder/build.ninja" ]] || fail "$preset, $before: $folder/ has no build.ninja"
     # Configured again, it is left as it is.
-    (cd "$clone" && bash -c 'source scripts/setup.sh && bw_configure "$1"' older "$preset") \
-        >"$work/out" 2>&1 || fail "$preset: the second configure failed"
-    ! grep -q 'configuring it again' "$work/out" || fail "$preset: configured afresh a second time"
-    echo "$preset: \"$line\""
+    configure "$preset" || fail "$preset, $before: the second configure failed"
+    ! grep -q 'configuring it again' "$work/out" || fail "$preset, $before: configured afresh a second time"
+    echo "$preset, folder made by $before: $line"
 done
-echo "PASS: build folders made for make are configured again for Ninja"
+echo "PASS: build folders made for make are configured again for Ninja, others as they are"
