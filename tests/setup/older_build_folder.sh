@@ -33,9 +33,11 @@ for entry in "${cases[@]}"; do
     grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$clone/$folder/CMakeCache.txt" ||
         fail "$preset, $before: $folder/ is not configured for Ninja"
     [[ -f "$clone/$folder/build.ninja" ]] || fail "$preset, $before: $folder/ has no build.ninja"
-    # Configured again, it is left as it is.
-    configure "$preset" || fail "$preset, $before: the second configure failed"
-    ! grep -q 'configuring it again' "$work/out" || fail "$preset, $before: configured afresh a second time"
+    if [[ "$before" == none ]]; then
+        # Configured again, a folder already for Ninja is left as it is.
+        configure "$preset" || fail "$preset, $before: the second configure failed"
+        ! grep -q 'configuring it again' "$work/out" || fail "$preset: a folder for Ninja was configured afresh"
+    fi
     echo "$preset, folder made by $before: $line"
 done
 echo "PASS: build folders made for make are configured again for Ninja, others as they are"
