@@ -14,14 +14,16 @@ configure() {
 }
 
 # case: preset | its folder | what made the folder before (make, or none: not there)
-cases=("checked|build-sanitize|none" "game|build|make" "checked|build-sanitize|make")
+cases=("game|build|none" "game|build|make" "checked|build-sanitize|make")
 for entry in "${cases[@]}"; do
     IFS='|' read -r preset folder before <<<"$entry"
     rm -rf "${clone:?}/$folder"
     if [[ "$before" == make ]]; then
-        cmake -S "$clone" -B "$clone/$folder" -G "Unix Makefiles" -DBUILD_TESTING=OFF \
-            >"$work/make.log" 2>&1 ||
-            fail "$preset: the configure for make failed: $(tail -n 3 "$work/make.log")"
+        # What of a folder configured for make the configure looks at: its cache, naming the
+        # generator as CMake writes it, and CMake's own folder.
+        mkdir -p "$clone/$folder/CMakeFiles"
+        printf '%s\n' 'CMAKE_HOME_DIRECTORY:INTERNAL='"$clone" \
+            'CMAKE_GENERATOR:INTERNAL=Unix Makefiles' >"$clone/$folder/CMakeCache.txt"
     fi
     configure "$preset" || fail "$preset, $before: configure failed: $(tail -n 3 "$work/out" | tr "\n" " ")"
     said=$(grep -c 'configuring it again for Ninja' "$work/out")
