@@ -38,6 +38,7 @@ BW_TEST_PACKAGES=("${BW_TEST_BUILD_PACKAGES[@]}" "${BW_CHECKED_BUILD_PACKAGES[@]
 BW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BW_BUILD="$BW_ROOT/build"
 BW_SANITIZE_BUILD="$BW_ROOT/build-sanitize"
+BW_RELEASE_BUILD="$BW_ROOT/build-release"
 
 # Prints those of the packages named (all of both lists when none is named) that are not
 # installed.
@@ -119,7 +120,7 @@ bw_configure() {
     local folder=$BW_BUILD generator=
     case "$1" in
     checked) folder=$BW_SANITIZE_BUILD ;;
-    release) folder=$BW_ROOT/build-release ;;
+    release) folder=$BW_RELEASE_BUILD ;;
     esac
     if [[ -f "$folder/CMakeCache.txt" ]]; then
         generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$folder/CMakeCache.txt")

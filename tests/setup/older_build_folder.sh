@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A build folder that an older checkout configured for make: ./test configures it again for
-# Ninja, saying so in one line, instead of stopping at CMake's refusal to change a folder's
-# generator; a folder not there yet, or already for Ninja, is configured without a word.
-# Configure only, for the players' build folder and the checked build's, as ./test runs it
-# (stopping at the first failing command).
+# A build folder that an older checkout configured for make: ./test and ./bench configure it
+# again for Ninja, saying so in one line, instead of stopping at CMake's refusal to change a
+# folder's generator; a folder not there yet, or already for Ninja, is configured without a
+# word. Configure only, for the players' build folder, the checked build's and ./bench's, as
+# the scripts run it (stopping at the first failing command).
 # Usage: older_build_folder.sh SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/clone_lib.sh" "$@"
 clone="$work/clone"
@@ -14,7 +14,8 @@ configure() {
 }
 
 # case: preset | its folder | what made the folder before (make, or none: not there)
-cases=("game|build|none" "game|build|make" "checked|build-sanitize|make")
+cases=("game|build|none" "game|build|make" "checked|build-sanitize|make"
+    "release|build-release|make")
 for entry in "${cases[@]}"; do
     IFS='|' read -r preset folder before <<<"$entry"
     rm -rf "${clone:?}/$folder"
