@@ -111,17 +111,39 @@ install_check_desktop_entry() {
     done
 }
 
-# Checks an AppStream listing: `appstreamcli validate` finds no error and no warning (its
-# notes, "I:" and "P:" lines, may stay; they are printed), and the listing names the menu
-# entry as its launchable under the same name.
+# The checks of `appstreamcli validate` the listing is allowed to fail, each with its reason.
+# Newer validators (AppStream 1.0) warn of them; older ones (0.16, Debian 12) know no such
+# check, so validate's --override, which rejects a check it does not know, cannot lower them.
+declare -A INSTALL_METAINFO_ACCEPTED=(
+    [url-homepage-missing]="the game has no web site yet to name as its home page"
+)
+
+# Checks an AppStream listing: `appstreamcli validate` finds no error and no warning but the
+# accepted ones above (its notes, "I:" and "P:" lines, may stay; they are printed, as are the
+# accepted warnings with their reasons), and the listing names the menu entry as its
+# launchable under the same name.
 install_check_metainfo() {
-    local listing=$1 said status=0
+    local listing=$1 said status=0 line tag issues=() accepted=()
     [[ -f "$listing" ]] || install_fail "no AppStream listing $listing"
     said=$(appstreamcli validate --no-net --pedantic --no-color "$listing" 2>&1) || status=$?
-    if ((status != 0)) || grep -qE '^[EW]: ' <<<"$said"; then
-        install_fail "appstreamcli validate (status $status): $(grep -E '^[EW]: ' <<<"$said" | head -n 3)"
+    # An issue's line: "W: ID:LINE: TAG [DETAILS]".
+    while IFS= read -r line; do
+        tag=$(sed -E 's/^[EW]: [^ ]*: ([^ ]+).*/\1/' <<<"$line")
+        if [[ "${line:0:1}" == W && -n "${INSTALL_METAINFO_ACCEPTED[$tag]:-}" ]]; then
+            accepted+=("$line (accepted: ${INSTALL_METAINFO_ACCEPTED[$tag]})")
+        else
+            issues+=("$line")
+        fi
+    done < <(grep -E '^[EW]: ' <<<"$said")
+    # Only accepted warnings may make the validation fail (status 3, as any warning does).
+    if ((${#issues[@]} > 0)) || ((status != 0 && (status != 3 || ${#accepted[@]} == 0))); then
+        ((${#issues[@]} > 0)) || issues=("$(tail -n 1 <<<"$said")")
+        install_fail "appstreamcli validate (status $status): $(printf '%s\n' "${issues[@]:0:3}")"
     fi
-    grep -E '^[IP]: ' <<<"$said" | sed 's/^/  appstreamcli: /' || true
+    {
+        grep -E '^[IP]: ' <<<"$said" || true
+        ((${#accepted[@]} == 0)) || printf '%s\n' "${accepted[@]}"
+    } | sed 's/^/  appstreamcli: /'
     grep -qF "<id>$INSTALL_APP_ID</id>" "$listing" || install_fail "the listing's id is not $INSTALL_APP_ID"
     grep -qF "<launchable type=\"desktop-id\">$INSTALL_APP_ID.desktop</launchable>" "$listing" ||
         install_fail "the listing does not launch $INSTALL_APP_ID.desktop"
