@@ -1,13 +1,18 @@
 // Whether there is an audio device to play on (see audio_probe.h).
 #include "media/audio_probe.h"
 
-#include <AL/alc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "media/sfml_versions.h"
+
+#if !BRAMBLEWARD_SFML3
+#include <AL/alc.h>
+#endif
 
 namespace bw {
 
@@ -62,6 +67,8 @@ class HeldStandardError {
     int saved_ = -1;
 };
 
+#if !BRAMBLEWARD_SFML3
+
 bool startsWith(const std::string& line, const char* prefix) {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
@@ -77,12 +84,43 @@ bool reportsNoDevice(const std::string& line) {
     return colon != std::string::npos && line.compare(colon - 5, 5, "_open") == 0;
 }
 
+// SFML 2 plays through OpenAL: there is a device when OpenAL opens its default one.
+bool openDefaultDevice() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device) alcCloseDevice(device);
+    return device != nullptr;
+}
+
+#else
+
+// The name SFML 3's audio engine (miniaudio) gives the device it falls back on when no
+// backend has a real one: it plays into nothing, and is no device to the game.
+constexpr const char* kNullDevice = "NULL Playback Device";
+
+// SFML 3 opens its device with the first sound made; there is one when that device has a
+// sample rate (a device that would not open has none) and is not the stand-in above.
+bool openDefaultDevice() {
+    const sf::SoundBuffer silence;
+    const sf::Sound probe(silence);
+    const std::optional<std::uint32_t> rate = sf::PlaybackDevice::getDeviceSampleRate();
+    const std::optional<std::string> name = sf::PlaybackDevice::getDevice();
+    sf::err().flush();
+    return rate && name && *name != kNullDevice;
+}
+
+// Without a device, everything the engine wrote meanwhile (miniaudio's, ALSA's and SFML's
+// reports of each backend that failed) says only that; the game says it in one line.
+bool reportsNoDevice(const std::string&) {
+    return true;
+}
+
+#endif
+
 } // namespace
 
 bool audioDeviceAvailable() {
     HeldStandardError held;
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (device) alcCloseDevice(device);
+    const bool device = openDefaultDevice();
     const std::string said = held.release();
     std::size_t start = 0;
     while (start < said.size()) {
@@ -92,7 +130,7 @@ bool audioDeviceAvailable() {
         if (device || !reportsNoDevice(line)) std::fputs(line.c_str(), stderr);
         start = end;
     }
-    return device != nullptr;
+    return device;
 }
 
 } // namespace bw

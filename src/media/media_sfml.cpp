@@ -1,14 +1,12 @@
-// The SFML media layer: the real window, textures, fonts and OpenAL sounds behind media.h.
+// The SFML media layer: the real window, textures, fonts and sounds behind media.h.
 // This and window_picture.cpp (the window's size and place, and the frame's way into it) are
-// the only files of the game that include SFML.
+// the only files of the game that include SFML; what differs between SFML versions is
+// spelt in sfml_versions.h.
 //
 // Everything is created when the window opens and reused for the whole run: one texture
 // per picture file (loaded the first time it is asked for, never again), one sprite that
 // every draw reuses, one text drawable per text of the game (its string is only replaced
 // when the game's string changes), the two fonts, six sound buffers and three sounds.
-#include <SFML/Audio.hpp>
-#include <SFML/Graphics.hpp>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "media/audio_probe.h"
 #include "media/png_header.h"
 #include "media/sfml_media.h"
+#include "media/sfml_versions.h"
 #include "media/window_picture.h"
 #include "media/x_desktop.h"
 #include "media/x_display.h"
@@ -43,7 +42,7 @@ sf::Color toSf(Color c) {
 // One text drawable of the game (the score, the Area title, the banner), kept under the
 // text's id: its string is laid out again only when the text shows other characters.
 struct TextSlot {
-    sf::Text drawable;
+    std::optional<sf::Text> drawable; // made at start-up
     Font font = Font::None;
     std::string shownString; // what `drawable` holds
 };
@@ -55,12 +54,28 @@ struct WidthSlot {
     float width = 0;
 };
 
+// The six sound buffers, loaded from the data pack as they are made; a missing file leaves
+// its buffer empty (SFML says why) and its sound silent. `none` is the music's until the
+// first Area load gives it one of the game's.
+struct SoundBuffers {
+    std::array<sf::SoundBuffer, kSoundBuffers> each{};
+    sf::SoundBuffer none;
+
+    SoundBuffers() {
+        for (int i = 0; i < kSoundBuffers; ++i) {
+            (void)each[i].loadFromFile(soundFile(static_cast<Sound>(i + 1)));
+        }
+    }
+    const sf::SoundBuffer& of(Sound sound) const { return each[static_cast<int>(sound) - 1]; }
+};
+
 // The sound buffers and the three sounds; they exist only when there is an audio device.
 struct Audio {
-    std::array<sf::SoundBuffer, kSoundBuffers> buffers{};
-    sf::Sound fireSound;
-    sf::Sound pickupSound;
-    sf::Sound music;
+    SoundBuffers buffers; // first: every sound is made with its buffer
+    sf::Sound fireSound{buffers.of(Sound::Pluck1)};
+    sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
+    sf::Sound music{buffers.none};
+    bool musicHasBuffer = false; // one of the game's: only then does the music play
 };
 
 } // namespace
@@ -80,13 +95,13 @@ struct Media {
     // icons) are gathered into one batch of quads and drawn together when the picture
     // changes or anything else is drawn, so the order on screen is the order of the calls.
     // The array keeps its room from frame to frame.
-    sf::VertexArray batch{sf::Quads};
+    sf::VertexArray batch{sf::PrimitiveType::Triangles};
     int batchPic = -1;
 
     std::array<TextSlot, kTextSlots> texts{};
     std::array<WidthSlot, kWidthSlots> widths{};
     int nextWidthSlot = 0;
-    sf::Text measure; // reused by every width measurement
+    std::optional<sf::Text> measure; // reused by every width measurement
 
     sf::Font gameFont;
     sf::Font bannerFont;
@@ -134,13 +149,13 @@ namespace {
 // said why in the first two cases, the game says so in the third; such a font must not be
 // drawn with, as SFML would still lay a small square of the text's colour for every glyph.
 bool loadFont(sf::Font& font) {
-    if (!font.loadFromFile(kFontFile)) return false;
+    if (!sfml::openFont(font, kFontFile)) return false;
     bool inked = false;
     bool advances = false;
-    for (sf::Uint32 c = 32; c < 127; ++c) {
+    for (std::uint32_t c = 32; c < 127; ++c) {
         const sf::Glyph& glyph = font.getGlyph(c, kTextCharacterSize, false);
         advances = advances || glyph.advance > 0;
-        inked = inked || (glyph.bounds.width > 0 && glyph.bounds.height > 0);
+        inked = inked || (sfml::width(glyph.bounds) > 0 && sfml::height(glyph.bounds) > 0);
     }
     if (advances && !inked) {
         std::fprintf(stderr,
@@ -148,14 +163,6 @@ bool loadFont(sf::Font& font) {
                      kFontFile);
     }
     return inked;
-}
-
-void setUpEffect(sf::Sound& sound, const sf::SoundBuffer& buffer) {
-    sound.setBuffer(buffer);
-    sound.setLoop(false);
-    sound.setPitch(1.0f);
-    sound.setVolume(100.0f);
-    sound.setPosition(0.0f, 0.0f, 0.0f);
 }
 
 // Texts of an id outside the game's share the slot of TextId::Other, which only costs
@@ -215,16 +222,14 @@ MediaPtr openSfmlMedia(std::string& error) {
         const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
         // SFML 2.5 creates the window through two Xlib calls the game answers itself
-        // (sfml25_xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
+        // (xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
         // screen at its depth, and XCreateWindow, so that the window appears where `centred`
         // says.
         // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
         // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a
         // 16-bit screen), resizable, never full screen.
-        media->window.create(sf::VideoMode(static_cast<unsigned>(opening.width),
-                                           static_cast<unsigned>(opening.height), display.depth()),
-                             "Brambleward", sf::Style::Resize | sf::Style::Close,
-                             sf::ContextSettings(24, 8, 0));
+        sfml::openWindow(media->window, static_cast<unsigned>(opening.width),
+                         static_cast<unsigned>(opening.height), display.depth(), "Brambleward");
         if (media->window.isOpen()) media->picture.create(media->window);
     }
     Media& m = *media;
@@ -239,14 +244,17 @@ MediaPtr openSfmlMedia(std::string& error) {
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.
 
-    m.desktop.open(m.window.getSystemHandle());
+    m.desktop.open(sfml::windowId(m.window));
     m.hidden = m.desktop.hidden();
     m.focused = !m.hidden && m.desktop.keyboardReaches();
 
-    for (auto& slot : m.texts)
+    for (auto& slot : m.texts) {
+        slot.drawable.emplace(sfml::textOf(m.gameFont));
         slot.shownString.reserve(64);
+    }
     for (auto& slot : m.widths)
         slot.string.reserve(64);
+    m.measure.emplace(sfml::textOf(m.gameFont));
 
     m.gameFontDraws = loadFont(m.gameFont);
     m.bannerFontDraws = loadFont(m.bannerFont);
@@ -255,14 +263,7 @@ MediaPtr openSfmlMedia(std::string& error) {
         std::fprintf(stderr, "brambleward: no audio device; playing without sound\n");
         return media;
     }
-    Audio& a = m.audio.emplace();
-    for (int i = 0; i < kSoundBuffers; ++i) {
-        // A missing file leaves the buffer empty (SFML says why) and its sound silent.
-        a.buffers[i].loadFromFile(soundFile(static_cast<Sound>(i + 1)));
-    }
-    setUpEffect(a.fireSound, a.buffers[static_cast<int>(Sound::Pluck1) - 1]);
-    setUpEffect(a.pickupSound, a.buffers[static_cast<int>(Sound::Pluck2) - 1]);
-    // The music has no buffer until the first Area load gives it one.
+    m.audio.emplace();
     return media;
 }
 
@@ -302,8 +303,7 @@ Size mediaLoadPicture(Media& media, Pic pic) {
             // Ivette is the game's icon, as on the desktop: the window shows her in task bars
             // and window switchers.
             if (pic == Pic::Ivette) {
-                const sf::Image icon = texture.copyToImage();
-                media.window.setIcon(size.x, size.y, icon.getPixelsPtr());
+                sfml::setIcon(media.window, texture.copyToImage());
             }
         } // else SFML has said why; the picture stays empty (0 x 0) and shows nothing
     }
@@ -342,10 +342,15 @@ void mediaDrawSprite(Media& media, const Sprite& sprite) {
     const auto w = static_cast<float>(sprite.rectW);
     const auto h = static_cast<float>(sprite.rectH);
     const sf::Color white = sf::Color::White;
-    media.batch.append(sf::Vertex({left, top}, white, {0, 0}));
-    media.batch.append(sf::Vertex({left + w, top}, white, {w, 0}));
-    media.batch.append(sf::Vertex({left + w, top + h}, white, {w, h}));
-    media.batch.append(sf::Vertex({left, top + h}, white, {0, h}));
+    // Two triangles a sprite.
+    const sf::Vertex topLeft{{left, top}, white, {0, 0}};
+    const sf::Vertex bottomRight{{left + w, top + h}, white, {w, h}};
+    media.batch.append(topLeft);
+    media.batch.append(sf::Vertex{{left + w, top}, white, {w, 0}});
+    media.batch.append(bottomRight);
+    media.batch.append(topLeft);
+    media.batch.append(bottomRight);
+    media.batch.append(sf::Vertex{{left, top + h}, white, {0, h}});
 }
 
 void mediaDrawText(Media& media, const Text& text) {
@@ -354,18 +359,19 @@ void mediaDrawText(Media& media, const Text& text) {
     const sf::Font* font = media.font(text.font);
     if (!font || !text.string) return;
     TextSlot& slot = slotFor(media, text);
+    sf::Text& drawable = *slot.drawable;
     if (slot.font != text.font) {
-        slot.drawable.setFont(*font);
+        drawable.setFont(*font);
         slot.font = text.font;
     }
     if (slot.shownString != text.string) {
-        slot.drawable.setString(text.string);
+        drawable.setString(text.string);
         slot.shownString.assign(text.string);
     }
-    slot.drawable.setPosition(text.x, text.y);
-    slot.drawable.setScale(text.scale, text.scale);
-    slot.drawable.setFillColor(toSf(text.color));
-    media.picture.target().draw(slot.drawable);
+    drawable.setPosition({text.x, text.y});
+    drawable.setScale({text.scale, text.scale});
+    drawable.setFillColor(toSf(text.color));
+    media.picture.target().draw(drawable);
 }
 
 float mediaTextWidth(Media& media, Font font, const char* string) {
@@ -376,14 +382,15 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
             return slot.width;
         }
     }
-    media.measure.setFont(*f);
-    media.measure.setString(string);
-    media.measure.setScale(1, 1);
+    sf::Text& measure = *media.measure;
+    measure.setFont(*f);
+    measure.setString(string);
+    measure.setScale({1, 1});
     WidthSlot& slot = media.widths[media.nextWidthSlot];
     media.nextWidthSlot = (media.nextWidthSlot + 1) % kWidthSlots;
     slot.font = font;
     slot.string.assign(string);
-    slot.width = media.measure.getLocalBounds().width;
+    slot.width = sfml::width(measure.getLocalBounds());
     return slot.width;
 }
 
@@ -401,22 +408,19 @@ void mediaSound(Media& media, SoundOp op, int arg) {
         a.music.stop();
         break;
     case SoundOp::MusicBuffer:
-        // Giving the music a buffer stops it (SFML's setBuffer does so itself).
-        if (arg > 0 && arg <= kSoundBuffers) {
-            a.music.setBuffer(a.buffers[arg - 1]);
-        } else {
-            a.music.stop();
-            a.music.resetBuffer();
-        }
+        // Giving the music a buffer stops it.
+        a.music.stop();
+        a.musicHasBuffer = arg > 0 && arg <= kSoundBuffers;
+        a.music.setBuffer(a.musicHasBuffer ? a.buffers.each[arg - 1] : a.buffers.none);
         break;
     case SoundOp::MusicLoop:
-        a.music.setLoop(arg != 0);
+        sfml::setLooping(a.music, arg != 0);
         break;
     case SoundOp::MusicVolume:
         a.music.setVolume(static_cast<float>(arg));
         break;
     case SoundOp::MusicPlay:
-        a.music.play();
+        if (a.musicHasBuffer) a.music.play();
         break;
     }
 }
@@ -458,45 +462,45 @@ EventKind focusLeaving(Media& media) {
 
 bool mediaPollEvent(Media& media, Event& event) {
     if (noticeHiding(media, event)) return true;
-    sf::Event e;
-    if (!media.window.pollEvent(e)) return false;
+    sfml::PolledEvent e;
+    if (!sfml::pollEvent(media.window, e)) return false;
     event = Event{};
-    switch (e.type) {
-    case sf::Event::Closed:
+    switch (e.kind) {
+    case sfml::WindowEvent::Closed:
         event.kind = EventKind::Close;
         break;
-    case sf::Event::LostFocus:
+    case sfml::WindowEvent::LostFocus:
         event.kind = focusLeaving(media);
         break;
-    case sf::Event::GainedFocus:
+    case sfml::WindowEvent::GainedFocus:
         media.focused = !media.hidden;
         event.kind = EventKind::Other;
         break;
-    case sf::Event::KeyPressed:
+    case sfml::WindowEvent::KeyPressed:
         event.kind = EventKind::KeyPress;
-        switch (e.key.code) {
-        case sf::Keyboard::Escape:
+        switch (e.key) {
+        case sf::Keyboard::Key::Escape:
             event.key = Key::Escape;
             break;
-        case sf::Keyboard::Space:
+        case sf::Keyboard::Key::Space:
             event.key = Key::Space;
             break;
-        case sf::Keyboard::P:
+        case sf::Keyboard::Key::P:
             event.key = Key::P;
             break;
-        case sf::Keyboard::X:
+        case sf::Keyboard::Key::X:
             event.key = Key::X;
             break;
-        case sf::Keyboard::Up:
+        case sf::Keyboard::Key::Up:
             event.key = Key::Up;
             break;
-        case sf::Keyboard::Down:
+        case sf::Keyboard::Key::Down:
             event.key = Key::Down;
             break;
-        case sf::Keyboard::Left:
+        case sf::Keyboard::Key::Left:
             event.key = Key::Left;
             break;
-        case sf::Keyboard::Right:
+        case sf::Keyboard::Key::Right:
             event.key = Key::Right;
             break;
         default:
@@ -504,7 +508,7 @@ bool mediaPollEvent(Media& media, Event& event) {
             break;
         }
         break;
-    default:
+    case sfml::WindowEvent::Other:
         event.kind = EventKind::Other;
         break;
     }
@@ -516,11 +520,11 @@ HeldKeys mediaHeldKeys(Media& media) {
     // the game's.
     HeldKeys held;
     if (!media.focused) return held;
-    held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::X);
-    held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Up);
-    held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Down);
-    held.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Left);
-    held.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Right);
+    held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::X);
+    held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Up);
+    held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Down);
+    held.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Left);
+    held.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Right);
     return held;
 }
 
@@ -568,7 +572,7 @@ void mediaSetDrawing(Media& media, bool drawing) {
 }
 
 unsigned long mediaWindowId(Media& media) {
-    return static_cast<unsigned long>(media.window.getSystemHandle());
+    return sfml::windowId(media.window);
 }
 
 void mediaCloseWindow(Media& media) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/sfml25_xlib_overrides.h"
+#include "media/sfml_versions.h"
 #include "media/x_display.h"
 
 namespace bw {
@@ -32,7 +32,8 @@ void main() {
 )";
 
 sf::View pixelView(sf::Vector2u size) {
-    return sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+    return sf::View(
+        sf::FloatRect({0, 0}, {static_cast<float>(size.x), static_cast<float>(size.y)}));
 }
 
 } // namespace
@@ -55,17 +56,18 @@ XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize openin
 
 void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening) {
     const PixelSize smallest = smallestWindowSize(opening);
-    display.setSmallestSize(window.getSystemHandle(), smallest.width, smallest.height);
+    display.setSmallestSize(sfml::windowId(window), smallest.width, smallest.height);
 }
 
 void WindowPicture::create(sf::RenderWindow& window) {
     window_ = &window;
-    hasCanvas_ = canvas_.create(kPictureWidth, kPictureHeight);
+    hasCanvas_ = sfml::makeCanvas(canvas_, kPictureWidth, kPictureHeight);
     if (hasCanvas_) {
         canvas_.clear(sf::Color::Black);
-        picture_.setTexture(canvas_.getTexture(), true);
-        hasSharpBilinear_ = sf::Shader::isAvailable() &&
-                            sharpBilinear_.loadFromMemory(kSharpBilinear, sf::Shader::Fragment);
+        picture_.emplace(canvas_.getTexture());
+        hasSharpBilinear_ =
+            sf::Shader::isAvailable() &&
+            sharpBilinear_.loadFromMemory(kSharpBilinear, sf::Shader::Type::Fragment);
         if (hasSharpBilinear_) {
             sharpBilinear_.setUniform("picture", sf::Shader::CurrentTexture);
             sharpBilinear_.setUniform("size", sf::Glsl::Vec2(kPictureWidth, kPictureHeight));
@@ -88,32 +90,40 @@ void WindowPicture::fitTo(sf::Vector2u windowSize) {
         // rectangle (the whole window at 640 x 480).
         const auto w = static_cast<float>(windowSize.x);
         const auto h = static_cast<float>(windowSize.y);
-        sf::View view(sf::FloatRect(0, 0, kPictureWidth, kPictureHeight));
-        view.setViewport(sf::FloatRect(static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
-                                       static_cast<float>(r.width) / w,
-                                       static_cast<float>(r.height) / h));
+        sf::View view(sf::FloatRect({0, 0}, {kPictureWidth, kPictureHeight}));
+        view.setViewport(
+            sf::FloatRect({static_cast<float>(r.x) / w, static_cast<float>(r.y) / h},
+                          {static_cast<float>(r.width) / w, static_cast<float>(r.height) / h}));
         window_->setView(view);
-        // The two bars: left and right, or above and below.
+        // The two bars, each from its top left to its bottom right corner: left and right,
+        // or above and below.
         const bool sideBars = r.height == static_cast<int>(windowSize.y);
-        const sf::FloatRect first = sideBars ? sf::FloatRect(0, 0, static_cast<float>(r.x), h)
-                                             : sf::FloatRect(0, 0, w, static_cast<float>(r.y));
-        const sf::FloatRect second =
-            sideBars ? sf::FloatRect(static_cast<float>(r.x + r.width), 0, w, h)
-                     : sf::FloatRect(0, static_cast<float>(r.y + r.height), w, h);
+        const float rx = static_cast<float>(r.x);
+        const float ry = static_cast<float>(r.y);
+        const sf::Vector2f bars[2][2] = {
+            {{0, 0}, sideBars ? sf::Vector2f(rx, h) : sf::Vector2f(w, ry)},
+            {sideBars ? sf::Vector2f(rx + static_cast<float>(r.width), 0)
+                      : sf::Vector2f(0, ry + static_cast<float>(r.height)),
+             {w, h}}};
         int i = 0;
-        for (const sf::FloatRect& bar : {first, second}) {
-            const float right = bar.left + bar.width;
-            const float bottom = bar.top + bar.height;
-            bars_[i++] = sf::Vertex({bar.left, bar.top}, sf::Color::Black);
-            bars_[i++] = sf::Vertex({right, bar.top}, sf::Color::Black);
-            bars_[i++] = sf::Vertex({right, bottom}, sf::Color::Black);
-            bars_[i++] = sf::Vertex({bar.left, bottom}, sf::Color::Black);
+        for (const auto& bar : bars) {
+            const sf::Vertex topLeft{bar[0], sf::Color::Black};
+            const sf::Vertex bottomRight{bar[1], sf::Color::Black};
+            // Two triangles a bar.
+            bars_[i++] = topLeft;
+            bars_[i++] = sf::Vertex{{bar[1].x, bar[0].y}, sf::Color::Black};
+            bars_[i++] = bottomRight;
+            bars_[i++] = topLeft;
+            bars_[i++] = bottomRight;
+            bars_[i++] = sf::Vertex{{bar[0].x, bar[1].y}, sf::Color::Black};
         }
         return;
     }
     window_->setView(pixelView(windowSize));
-    picture_.setPosition(static_cast<float>(r.x), static_cast<float>(r.y));
-    picture_.setScale(scaleX, scaleY);
+    if (picture_) {
+        picture_->setPosition({static_cast<float>(r.x), static_cast<float>(r.y)});
+        picture_->setScale({scaleX, scaleY});
+    }
     canvas_.setSmooth(placement_.filter != PictureFilter::Nearest);
     if (hasSharpBilinear_) sharpBilinear_.setUniform("scale", sf::Glsl::Vec2(scaleX, scaleY));
 }
@@ -151,7 +161,7 @@ void WindowPicture::present() {
         sf::RenderStates states(sf::BlendNone);
         if (placement_.filter == PictureFilter::SharpBilinear && hasSharpBilinear_)
             states.shader = &sharpBilinear_;
-        window_->draw(picture_, states);
+        window_->draw(*picture_, states);
     } else if (placement_.rect.width != static_cast<int>(size.x) ||
                placement_.rect.height != static_cast<int>(size.y)) {
         coverBars();

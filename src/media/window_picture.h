@@ -11,9 +11,11 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "media/sfml25_xlib_overrides.h"
+#include <optional>
+
 #include "media/window_fit.h"
 #include "media/x_display.h"
+#include "media/xlib_overrides.h"
 
 namespace bw {
 
@@ -52,14 +54,15 @@ class WindowPicture {
     sf::RenderTarget* target_ = nullptr;
     sf::RenderTexture canvas_;
     bool hasCanvas_ = false;
-    bool direct_ = true; // the frame is drawn straight into the window
-    sf::Sprite picture_;
+    bool direct_ = true;                // the frame is drawn straight into the window
+    std::optional<sf::Sprite> picture_; // the canvas, placed and scaled in the window
     // Sharp bilinear filtering between whole scales; without shaders, plain bilinear.
     sf::Shader sharpBilinear_;
     bool hasSharpBilinear_ = false;
     sf::Vector2u fittedSize_{0, 0};
     PicturePlacement placement_;
-    sf::VertexArray bars_{sf::Quads, 8}; // only without a canvas: the bars over the window
+    // Only without a canvas: the two bars over the window, two triangles each.
+    sf::VertexArray bars_{sf::PrimitiveType::Triangles, 12};
 };
 
 } // namespace bw

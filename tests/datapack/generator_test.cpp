@@ -3,6 +3,10 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Image.hpp>
 
+#include <cstdint>
+
+#include "media/sfml_versions.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -373,7 +377,7 @@ TEST(Generator, EveryNoteStartsAndStopsAtSilenceAndSwingsAboutIt) {
     ASSERT_EQ(run.status, 0) << run.err;
     sf::SoundBuffer buffer;
     ASSERT_TRUE(buffer.loadFromFile((copy.pack() / "sound/sharp.wav").string()));
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     const std::size_t total = static_cast<std::size_t>(buffer.getSampleCount());
 
     constexpr std::size_t kStep = 2205; // samples

@@ -5,6 +5,10 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 
+#include <cstdint>
+
+#include "media/sfml_versions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +102,7 @@ TEST_P(Pictures, TransparencySuitsItsUse) {
     unsigned clear = 0;
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x) {
-            const sf::Uint8 a = img.getPixel(x, y).a;
+            const std::uint8_t a = bw::sfml::pixel(img, x, y).a;
             opaque += a == 255;
             clear += a == 0;
         }
@@ -109,8 +113,8 @@ TEST_P(Pictures, TransparencySuitsItsUse) {
     }
     // Sprites are cut out: empty corners, a real body, and nothing half-see-through
     // except the odd glow.
-    EXPECT_EQ(img.getPixel(0, h - 1).a == 0 || img.getPixel(w - 1, 0).a == 0 ||
-                  img.getPixel(0, 0).a == 0,
+    EXPECT_EQ(bw::sfml::pixel(img, 0, h - 1).a == 0 || bw::sfml::pixel(img, w - 1, 0).a == 0 ||
+                  bw::sfml::pixel(img, 0, 0).a == 0,
               true)
         << "the corners of a sprite should be empty";
     EXPECT_GT(cover, pc.use == Use::Boss ? 0.15 : 0.25);
@@ -130,7 +134,7 @@ TEST_P(Outlined, HasADarkRim) {
     const int h = static_cast<int>(img.getSize().y);
     auto empty = [&](int x, int y) {
         return x < 0 || y < 0 || x >= w || y >= h ||
-               img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a == 0;
+               bw::sfml::pixel(img, static_cast<unsigned>(x), static_cast<unsigned>(y)).a == 0;
     };
     int rim = 0;
     int dark = 0;
@@ -139,8 +143,8 @@ TEST_P(Outlined, HasADarkRim) {
             if (empty(x, y)) continue;
             if (empty(x - 1, y) || empty(x + 1, y) || empty(x, y - 1) || empty(x, y + 1)) {
                 ++rim;
-                dark += luminance(
-                            img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) < 0.2;
+                dark += luminance(bw::sfml::pixel(img, static_cast<unsigned>(x),
+                                                  static_cast<unsigned>(y))) < 0.2;
             }
         }
     ASSERT_GT(rim, 0);
@@ -165,8 +169,8 @@ TEST(Heroes, AreEachClearlyDifferent) {
             int drawn = 0;
             for (unsigned y = 0; y < 32; ++y)
                 for (unsigned x = 0; x < 32; ++x) {
-                    const sf::Color a = heroes[i].getPixel(x, y);
-                    const sf::Color b = heroes[j].getPixel(x, y);
+                    const sf::Color a = bw::sfml::pixel(heroes[i], x, y);
+                    const sf::Color b = bw::sfml::pixel(heroes[j], x, y);
                     if (a.a == 0 && b.a == 0) continue;
                     ++drawn;
                     differ += colourDistance(a, b) > 60 || (a.a == 0) != (b.a == 0);
@@ -181,7 +185,7 @@ TEST(Heroes, IvetteIsRedWithBlackSpots) {
     int black = 0;
     for (unsigned y = 0; y < 32; ++y)
         for (unsigned x = 0; x < 32; ++x) {
-            const sf::Color c = img.getPixel(x, y);
+            const sf::Color c = bw::sfml::pixel(img, x, y);
             if (c.a == 0) continue;
             red += c.r > 150 && c.g < 80 && c.b < 90;
             black += c.r < 50 && c.g < 50 && c.b < 60;
@@ -200,7 +204,7 @@ TEST(Shots, StayInsideTheirHitBox) {
         int all = 0;
         for (unsigned y = 0; y < img.getSize().y; ++y)
             for (unsigned x = 0; x < img.getSize().x; ++x)
-                if (img.getPixel(x, y).a > 0) {
+                if (bw::sfml::pixel(img, x, y).a > 0) {
                     ++all;
                     inside += x < 8 && y < 8;
                 }
@@ -216,15 +220,15 @@ TEST(Shots, PlayersAndFoesDiffer) {
         int n = 0;
         for (unsigned y = 0; y < img.getSize().y; ++y)
             for (unsigned x = 0; x < img.getSize().x; ++x) {
-                const sf::Color c = img.getPixel(x, y);
+                const sf::Color c = bw::sfml::pixel(img, x, y);
                 if (c.a == 0) continue;
                 r += c.r;
                 g += c.g;
                 b += c.b;
                 ++n;
             }
-        return sf::Color(static_cast<sf::Uint8>(r / n), static_cast<sf::Uint8>(g / n),
-                         static_cast<sf::Uint8>(b / n));
+        return sf::Color(static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                         static_cast<std::uint8_t>(b / n));
     };
     for (const char* mine : {"bolt", "dirk"})
         for (const char* theirs : {"badbolt", "snobolt", "jackbolt"})
@@ -238,7 +242,7 @@ TEST(SlimeBoss, OnlyItsLowerPartIsDrawn) {
     int below = 0;
     for (unsigned y = 0; y < 256; ++y)
         for (unsigned x = 0; x < 256; ++x) {
-            const bool drawn = img.getPixel(x, y).a > 16;
+            const bool drawn = bw::sfml::pixel(img, x, y).a > 16;
             (y <= 122 ? above : below) += drawn;
         }
     EXPECT_LE(above, 4) << "rows 0..122 must stay empty";
@@ -268,13 +272,13 @@ TEST_P(Backgrounds, TilesLeftToRight) {
     auto strip = [&](unsigned x0, unsigned y) {
         int r = 0, g = 0, b = 0;
         for (unsigned x = x0; x < x0 + 4; ++x) {
-            const sf::Color c = img.getPixel(x % 640, y);
+            const sf::Color c = bw::sfml::pixel(img, x % 640, y);
             r += c.r;
             g += c.g;
             b += c.b;
         }
-        return sf::Color(static_cast<sf::Uint8>(r / 4), static_cast<sf::Uint8>(g / 4),
-                         static_cast<sf::Uint8>(b / 4));
+        return sf::Color(static_cast<std::uint8_t>(r / 4), static_cast<std::uint8_t>(g / 4),
+                         static_cast<std::uint8_t>(b / 4));
     };
     auto join = [&](unsigned left) {
         long sum = 0;
@@ -296,7 +300,7 @@ TEST_P(Backgrounds, LetsTheMessagesRead) {
     double sum = 0;
     for (unsigned y = 0; y < img.getSize().y; ++y)
         for (unsigned x = 0; x < img.getSize().x; ++x)
-            sum += luminance(img.getPixel(x, y));
+            sum += luminance(bw::sfml::pixel(img, x, y));
     const double mean = sum / (img.getSize().x * img.getSize().y);
     if (GetParam().light)
         EXPECT_GT(mean, 0.65) << "black text is drawn over this one";
@@ -358,7 +362,7 @@ TEST_P(Sounds, IsMono16BitPcmOfTheRightLength) {
 
 TEST_P(Sounds, StartsAndEndsInSilenceAndIsHeard) {
     const sf::SoundBuffer buffer = load();
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
     ASSERT_GT(n, 100u);
     EXPECT_LT(std::abs(s[0]), 330) << "a click when it starts";
@@ -374,7 +378,7 @@ TEST_P(Sounds, StartsAndEndsInSilenceAndIsHeard) {
 // clicks where the game cuts it off mid-note.
 TEST_P(Sounds, IsCentredOnSilence) {
     const sf::SoundBuffer buffer = load();
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
     ASSERT_GT(n, 0u);
     double sum = 0.0;
@@ -393,7 +397,7 @@ TEST_P(LoopingTunes, LoopJoinsWithoutAJump) {
     sf::SoundBuffer buffer;
     ASSERT_TRUE(
         buffer.loadFromFile((kPack / "sound" / (std::string(GetParam()) + ".wav")).string()));
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
     ASSERT_GT(n, 2u);
     // The jump from the last sample back to the first should be no bigger than an
@@ -411,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(DataPack, LoopingTunes, ::testing::Values("poppy", "whi
 TEST(FireSound, IsSoftAndShort) {
     sf::SoundBuffer buffer;
     ASSERT_TRUE(buffer.loadFromFile((kPack / "sound" / "pluck1.wav").string()));
-    const sf::Int16* s = buffer.getSamples();
+    const std::int16_t* s = buffer.getSamples();
     const std::size_t n = static_cast<std::size_t>(buffer.getSampleCount());
     int peak = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -434,7 +438,7 @@ TEST(FireSound, IsSoftAndShort) {
 
 TEST(Font, IsABoldTrueTypeWithItsLicence) {
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile((kPack / "Eurostib.TTF").string()));
+    ASSERT_TRUE(bw::sfml::openFont(font, (kPack / "Eurostib.TTF").string()));
     EXPECT_EQ(font.getInfo().family, "Roboto Condensed");
     // Its licence: the font package's copyright (Google's, under the Apache License 2.0),
     // then the licence's whole text, which has to travel with the font.
@@ -474,7 +478,7 @@ Drawn drawnPart(const sf::Image& img) {
     Drawn d{img.getSize().x, img.getSize().y, 0, 0};
     for (unsigned y = 0; y < img.getSize().y; ++y)
         for (unsigned x = 0; x < img.getSize().x; ++x)
-            if (img.getPixel(x, y).a != 0) {
+            if (bw::sfml::pixel(img, x, y).a != 0) {
                 d.left = std::min(d.left, x);
                 d.top = std::min(d.top, y);
                 d.right = std::max(d.right, x + 1);
@@ -507,19 +511,19 @@ TEST_P(Icon, IsASquarePngOfItsSize) {
 
 TEST_P(Icon, ShowsOnlyTheHerosOwnPixels) {
     // Nearest-neighbour scaling: no blurred or blended colours, and a see-through background.
-    std::vector<sf::Uint32> palette;
+    std::vector<std::uint32_t> palette;
     for (unsigned y = 0; y < hero_.getSize().y; ++y)
         for (unsigned x = 0; x < hero_.getSize().x; ++x)
-            palette.push_back(hero_.getPixel(x, y).toInteger());
+            palette.push_back(bw::sfml::pixel(hero_, x, y).toInteger());
     unsigned foreign = 0;
     for (unsigned y = 0; y < icon_.getSize().y; ++y)
         for (unsigned x = 0; x < icon_.getSize().x; ++x)
             foreign += std::find(palette.begin(), palette.end(),
-                                 icon_.getPixel(x, y).toInteger()) == palette.end();
+                                 bw::sfml::pixel(icon_, x, y).toInteger()) == palette.end();
     EXPECT_EQ(foreign, 0u) << "pixels in no colour of the hero's";
     const unsigned last = GetParam() - 1;
     for (const auto& [x, y] : {std::pair{0u, 0u}, {last, 0u}, {0u, last}, {last, last}})
-        EXPECT_EQ(icon_.getPixel(x, y).a, 0) << "corner " << x << "," << y;
+        EXPECT_EQ(bw::sfml::pixel(icon_, x, y).a, 0) << "corner " << x << "," << y;
 }
 
 TEST_P(Icon, IsCentredAndFillsTheSquare) {
@@ -565,8 +569,9 @@ TEST_P(IconAtWholeScale, IsTheHeroBlownUpPixelForPixel) {
     unsigned wrong = 0;
     for (unsigned y = to.top; y < to.bottom; ++y)
         for (unsigned x = to.left; x < to.right; ++x)
-            wrong += icon.getPixel(x, y) !=
-                     hero.getPixel(from.left + (x - to.left) / k, from.top + (y - to.top) / k);
+            wrong +=
+                bw::sfml::pixel(icon, x, y) !=
+                bw::sfml::pixel(hero, from.left + (x - to.left) / k, from.top + (y - to.top) / k);
     EXPECT_EQ(wrong, 0u) << "pixels that are not the hero's pixel blown up " << k << " times";
 }
 

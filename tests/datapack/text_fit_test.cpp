@@ -11,14 +11,13 @@
 // sf::Text needs an OpenGL context for its glyphs, and SFML takes one from an X display:
 // with_display.sh runs this program on a private virtual display. BRAMBLEWARD_TEXT_FIT_FONT
 // names another font file to lay the texts out with instead of the pack's (to compare fonts).
-#include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/Text.hpp>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +25,7 @@
 
 #include "areas/areas.h"
 #include "areas/timetables.h"
+#include "media/sfml_versions.h"
 #include "play/play.h"
 #include "present/present.h"
 #include "shell/game.h"
@@ -35,14 +35,14 @@ namespace bw {
 // A drawn text as the SFML layer would place it: its ink box in window coordinates.
 struct LaidOut {
     std::string string;
-    sf::FloatRect box;
+    float left, top, width, height;
 };
 
 // The media layer of this program: pictures are empty and sounds silent; texts are measured
 // and laid out with the font, and every drawn text is kept.
 struct Media {
     sf::Font font;
-    sf::Text text; // the default character size, 30, is the game's
+    std::optional<sf::Text> text; // the default character size, 30, is the game's
     std::vector<LaidOut> drawn;
 };
 
@@ -55,18 +55,20 @@ void mediaSound(Media&, SoundOp, int) {}
 
 float mediaTextWidth(Media& media, Font font, const char* string) {
     if (font == Font::None || !string) return 0;
-    media.text.setString(string);
-    media.text.setPosition(0, 0);
-    media.text.setScale(1, 1);
-    return media.text.getLocalBounds().width;
+    media.text->setString(string);
+    media.text->setPosition({0, 0});
+    media.text->setScale({1, 1});
+    return sfml::width(media.text->getLocalBounds());
 }
 
 void mediaDrawText(Media& media, const Text& text) {
     if (text.font == Font::None || !text.string) return;
-    media.text.setString(text.string);
-    media.text.setPosition(text.x, text.y);
-    media.text.setScale(text.scale, text.scale);
-    media.drawn.push_back({text.string, media.text.getGlobalBounds()});
+    media.text->setString(text.string);
+    media.text->setPosition({text.x, text.y});
+    media.text->setScale({text.scale, text.scale});
+    const sf::FloatRect box = media.text->getGlobalBounds();
+    media.drawn.push_back(
+        {text.string, sfml::left(box), sfml::top(box), sfml::width(box), sfml::height(box)});
 }
 
 } // namespace bw
@@ -100,7 +102,7 @@ Widest widestTicker;
 // What is wrong with a drawn text: empty when it lies inside the window (for a line that
 // scrolls in from the right edge, inside the window's height).
 std::string misplaced(const bw::LaidOut& t, bool scrolls) {
-    const sf::FloatRect& b = t.box;
+    const bw::LaidOut& b = t;
     const bool across = b.left >= 0 && b.left + b.width <= kWindowWidth;
     const bool down = b.top >= 0 && b.top + b.height <= kWindowHeight;
     if (down && (across || scrolls)) return "";
@@ -117,8 +119,8 @@ class TextFit : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         media = new bw::Media;
-        fontLoaded = media->font.loadFromFile(fontFile());
-        media->text.setFont(media->font);
+        fontLoaded = bw::sfml::openFont(media->font, fontFile());
+        media->text.emplace(bw::sfml::textOf(media->font));
     }
     static void TearDownTestSuite() {
         std::printf("laid out with %s:\n  widest centred text: %.0f px, %s\n  widest ticker "
@@ -148,7 +150,7 @@ class TextFit : public testing::Test {
                 ADD_FAILURE() << where << ": " << problem;
             }
             Widest& widest = scrolls ? widestTicker : widestCentred;
-            if (t.box.width > widest.width) widest = {t.box.width, t.string};
+            if (t.width > widest.width) widest = {t.width, t.string};
         }
         media->drawn.clear();
     }
@@ -289,7 +291,7 @@ TEST_F(TextFit, ACentredLineTooWideIsFound) {
     banner.Update(*media);
     banner.drawIfVisible(*media);
     ASSERT_EQ(media->drawn.size(), 1u);
-    EXPECT_GT(media->drawn[0].box.width, kWindowWidth);
+    EXPECT_GT(media->drawn[0].width, kWindowWidth);
     EXPECT_NE(misplaced(media->drawn[0], false), "");
     EXPECT_EQ(misplaced(media->drawn[0], true), "");
     media->drawn.clear();

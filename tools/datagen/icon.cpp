@@ -1,6 +1,7 @@
 // The game's icon for desktop menus: one of the pack's pictures, cut down to what it draws
 // and scaled with hard pixel edges onto transparent squares of the sizes desktops ask for.
 #include "datagen.hpp"
+#include "media/sfml_versions.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -30,7 +31,7 @@ Box drawnPart(const sf::Image& picture) {
     unsigned bottom = 0;
     for (unsigned y = 0; y < size.y; ++y)
         for (unsigned x = 0; x < size.x; ++x)
-            if (picture.getPixel(x, y).a != 0) {
+            if (bw::sfml::pixel(picture, x, y).a != 0) {
                 left = std::min(left, x);
                 top = std::min(top, y);
                 right = std::max(right, x + 1);
@@ -54,14 +55,16 @@ sf::Image iconOf(const sf::Image& picture, const Box& box, int size) {
     const unsigned top = (static_cast<unsigned>(size) - height) / 2;
 
     sf::Image icon;
-    icon.create(static_cast<unsigned>(size), static_cast<unsigned>(size), sf::Color::Transparent);
+    bw::sfml::makeImage(icon, static_cast<unsigned>(size), static_cast<unsigned>(size),
+                        sf::Color::Transparent);
     // Nearest neighbour: each icon pixel takes the picture pixel under its centre.
     for (unsigned y = 0; y < height; ++y) {
         const unsigned from = std::min(box.height - 1, static_cast<unsigned>((y + 0.5) / scale));
         for (unsigned x = 0; x < width; ++x) {
             const unsigned across =
                 std::min(box.width - 1, static_cast<unsigned>((x + 0.5) / scale));
-            icon.setPixel(left + x, top + y, picture.getPixel(box.left + across, box.top + from));
+            bw::sfml::setPixel(icon, left + x, top + y,
+                               bw::sfml::pixel(picture, box.left + across, box.top + from));
         }
     }
     return icon;

@@ -1,8 +1,11 @@
 // Pictures: palettes, text-grid sprites and motifs, the pixel font, and the little
 // drawing language used for bosses, backgrounds and the title screen.
 #include "datagen.hpp"
+#include "media/sfml_versions.h"
 
 #include <SFML/Graphics/Image.hpp>
+
+#include <cstdint>
 
 #include <algorithm>
 #include <charconv>
@@ -77,8 +80,8 @@ sf::Color parseHex(const SourceFile& src, int line, const std::string& hex) {
             src.fail(line, "colour '" + hex + "' is not hexadecimal");
         v[i] = static_cast<unsigned>(std::stoul(part, nullptr, 16));
     }
-    return sf::Color(static_cast<sf::Uint8>(v[0]), static_cast<sf::Uint8>(v[1]),
-                     static_cast<sf::Uint8>(v[2]), static_cast<sf::Uint8>(v[3]));
+    return sf::Color(static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                     static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
 }
 
 char keyOf(const SourceFile& src, const Line& line, std::size_t word) {
@@ -200,11 +203,11 @@ class Canvas {
         const double a = c.a / 255.0;
         const double da = d.a / 255.0;
         const double oa = a + da * (1 - a);
-        auto mix = [&](sf::Uint8 s, sf::Uint8 t) {
-            return static_cast<sf::Uint8>(std::lround((s * a + t * da * (1 - a)) / oa));
+        auto mix = [&](std::uint8_t s, std::uint8_t t) {
+            return static_cast<std::uint8_t>(std::lround((s * a + t * da * (1 - a)) / oa));
         };
         d = sf::Color(mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b),
-                      static_cast<sf::Uint8>(std::lround(oa * 255)));
+                      static_cast<std::uint8_t>(std::lround(oa * 255)));
     }
 
     void rect(sf::Color c, int x, int y, int rw, int rh) {
@@ -276,7 +279,7 @@ class Canvas {
         const auto size = img.getSize();
         for (unsigned j = 0; j < size.y; ++j)
             for (unsigned i = 0; i < size.x; ++i) {
-                const sf::Color c = img.getPixel(flip ? size.x - 1 - i : i, j);
+                const sf::Color c = bw::sfml::pixel(img, flip ? size.x - 1 - i : i, j);
                 if (c.a == 0) continue;
                 rect(c, x + static_cast<int>(i) * scale, y + static_cast<int>(j) * scale, scale,
                      scale);
@@ -305,10 +308,11 @@ class Canvas {
 
     sf::Image toImage() const {
         sf::Image img;
-        img.create(static_cast<unsigned>(w), static_cast<unsigned>(h));
+        bw::sfml::makeImage(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                img.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), get(x, y));
+                bw::sfml::setPixel(img, static_cast<unsigned>(x), static_cast<unsigned>(y),
+                                   get(x, y));
         return img;
     }
 };

@@ -3,8 +3,11 @@
 // envelope starts and ends at silence, and every note swings evenly about it, so tunes loop,
 // stop and are cut off without a click or a thump.
 #include "datagen.hpp"
+#include "media/sfml_versions.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
+
+#include <cstdint>
 
 #include <algorithm>
 #include <cmath>
@@ -446,7 +449,7 @@ void renderDrum(const Voice& v, int rate, char drum, std::uint32_t seed, std::ve
     addCentred(mix, start, note, shape);
 }
 
-std::vector<sf::Int16> render(const Tune& tune) {
+std::vector<std::int16_t> render(const Tune& tune) {
     const std::size_t step =
         static_cast<std::size_t>(std::lround(tune.rate * 60.0 / (tune.bpm * tune.stepsPerBeat)));
     const std::size_t steps = tune.voices.empty() ? 0 : tune.voices[0].steps.size();
@@ -470,10 +473,10 @@ std::vector<sf::Int16> render(const Tune& tune) {
             i = j;
         }
     }
-    std::vector<sf::Int16> pcm(mix.size());
+    std::vector<std::int16_t> pcm(mix.size());
     for (std::size_t n = 0; n < mix.size(); ++n) {
         const double x = std::clamp(mix[n] * tune.gain, -1.0, 1.0);
-        pcm[n] = static_cast<sf::Int16>(std::lround(x * 32767.0));
+        pcm[n] = static_cast<std::int16_t>(std::lround(x * 32767.0));
     }
     return pcm;
 }
@@ -492,13 +495,13 @@ void buildSounds(const fs::path& sourceDir, const fs::path& outputDir, PackRepor
     for (const fs::path& p : listSources(sourceDir / "tunes", ".tune")) {
         SourceFile src(p, "tunes/" + p.filename().string());
         const Tune tune = parseTune(src);
-        const std::vector<sf::Int16> pcm = render(tune);
+        const std::vector<std::int16_t> pcm = render(tune);
         if (pcm.empty()) src.fail(1, "the tune has no steps");
         fs::create_directories(folder);
         const fs::path out = folder / (p.stem().string() + ".wav");
         {
             sf::OutputSoundFile file;
-            if (!file.openFromFile(out.string(), static_cast<unsigned>(tune.rate), 1))
+            if (!bw::sfml::openMonoSoundFile(file, out.string(), static_cast<unsigned>(tune.rate)))
                 throw std::runtime_error("cannot write " + out.string());
             file.write(pcm.data(), pcm.size());
         }

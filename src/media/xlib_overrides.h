@@ -1,4 +1,4 @@
-// The game's answers to two of SFML 2.5's Xlib calls (sfml25_xlib_overrides.cpp): the visual
+// The game's answers to two of SFML 2.5's Xlib calls (xlib_overrides.cpp): the visual
 // of the window is one of the screen DISPLAY names at its depth, and the window is created
 // where an XWindowPlacement says.
 #pragma once
