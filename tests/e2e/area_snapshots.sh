@@ -24,9 +24,10 @@ done
 
 e2e_start_display
 mkfifo "$E2E_TMP/to-tool" "$E2E_TMP/from-tool"
-# No audio device (OpenAL with no output driver at all): the whole game must run silently,
-# saying so once, with none of the library's complaints about each sound operation.
-(cd "$E2E_DATA" && exec env ALSOFT_DRIVERS=none-such "$E2E_GAME") \
+# No audio device: the whole game must run silently, saying so once, with none of the
+# library's complaints about each sound operation.
+e2e_no_sound_device
+(cd "$E2E_DATA" && exec env "${E2E_NO_SOUND[@]}" "$E2E_GAME") \
     <"$E2E_TMP/to-tool" >"$E2E_TMP/from-tool" \
     2>"$E2E_TMP/game.err" &
 E2E_GAME_PID=$!

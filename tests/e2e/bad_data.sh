@@ -11,7 +11,7 @@
 # 120 frames of the story with X held (fire) and the arrows held in turn (move), then Escape.
 # Two rows go on for 1300 frames more, into play. The game waits for each next line of its
 # script, so each screenshot shows the frame it was taken for, and each stretch of the sound
-# capture (OpenAL's WAV writer) holds the sound of known frames: the test waits for frame
+# capture (e2e_sound_capture) holds the sound of known frames: the test waits for frame
 # numbers (BRAMBLEWARD_FRAME_LOG) and for the capture to grow, never for a stretch of time.
 # Every run must end with status 0 after presenting all its frames, and
 #   - without the font no text is drawn (in the story the HUD band above the field stays
@@ -203,13 +203,12 @@ run_row() {
         for file in $files; do damage "$kind" "$file" "$dir/data"; done
     fi
     wav="$dir/sound.wav"
-    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$dir/alsoft.conf"
-    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$dir/tour.wav" >"$dir/alsoft-tour.conf"
     mkfifo "$dir/input"
     {
         # A free place (at most $parallel rows run at once).
         for place in "${!place_x[@]}"; do mkdir "$E2E_TMP/place-$place" 2>/dev/null && break; done
-        (cd "$dir/data" && exec env ALSOFT_CONF="$dir/alsoft.conf" \
+        e2e_sound_capture "$wav"
+        (cd "$dir/data" && exec env "${E2E_SOUND[@]}" \
             BRAMBLEWARD_INPUT_SCRIPT="$dir/input" BRAMBLEWARD_LIMITER=none \
             BRAMBLEWARD_FRAME_LOG="$dir/frames.log" "$E2E_GAME") >"$dir/game.out" \
             2>"$dir/game.err" &
@@ -242,7 +241,8 @@ run_row() {
             else
                 echo "title=$(screenshot "$window" "$tag-title")"
                 # A second of the title screen's sound, the game waiting on it.
-                e2e_wait_sound "$wav" 1 || echo "failure=no second of sound was captured on the title screen"
+                e2e_wait_sound "$wav" "$(awk -v t="$(e2e_captured_seconds "$wav")" 'BEGIN { print t + 1 }')" ||
+                    echo "failure=no second of sound was captured on the title screen"
                 echo "title_sound=$(e2e_captured_seconds "$wav")"
                 if play "key:Space - 1" "- XRD $((story_frames / 4))" "- XR $((story_frames / 4))" \
                     "- XLU $((story_frames / 4))" "- XL $((story_frames / 4))"; then
@@ -282,11 +282,13 @@ run_row() {
         # title, read by the game itself). Its window stays in the middle column.
         if [[ "$kind" != huge && "$files" != - ]]; then
             status=0
-            (cd "$dir/data" && ALSOFT_CONF="$dir/alsoft-tour.conf" \
+            e2e_sound_capture "$dir/tour.wav"
+            (cd "$dir/data" && exec env "${E2E_SOUND[@]}" \
                 timeout "$E2E_HANG_SECONDS" "$BRAMBLEWARD_AREA_TOUR") >"$dir/tour.out" 2>"$dir/tour.err" ||
                 status=$?
             echo "tour_status=$status"
         fi
+        e2e_sound_capture_stop
     } >"$dir/result.part" 2>"$dir/driver.err"
     mv "$dir/result.part" "$dir/result"
     judge_row "$n" "$name" "$files" "$kind" "$script" "$checks" >"$dir/problems" 2>&1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checked build only: the leak check at the game's exit still runs, with every thread of the
-# real game alive (the OpenGL driver's, OpenAL's mixer), and reports what leaked. A block of
+# real game alive (the OpenGL driver's, the sound mixer's), and reports what leaked. A block of
 # 4242 bytes is leaked on purpose by a preloaded library (BRAMBLEWARD_FORGOTTEN_BLOCK); after
 # a short game the report must name that block and nothing else.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
@@ -9,8 +9,8 @@ forgotten=${BRAMBLEWARD_FORGOTTEN_BLOCK:?the library that leaks a block on purpo
 [[ -f "$forgotten" ]] || e2e_fail "no such library: $forgotten"
 
 e2e_start_display
-e2e_start_game LD_PRELOAD="${LD_PRELOAD:-} $forgotten" \
-    ALSOFT_CONF="$(e2e_sound_capture_config "$E2E_TMP/sound.wav")"
+e2e_sound_capture "$E2E_TMP/sound.wav"
+e2e_start_game LD_PRELOAD="${LD_PRELOAD:-} $forgotten" "${E2E_SOUND[@]}"
 e2e_wait_window
 e2e_wait_frame 30
 e2e_key space # from the title into the first Area's story

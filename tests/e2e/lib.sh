@@ -41,6 +41,7 @@ e2e_cleanup() {
         kill "$E2E_GAME_PID" 2>/dev/null || true
         wait "$E2E_GAME_PID" 2>/dev/null || true
     fi
+    e2e_sound_capture_stop
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -452,12 +453,90 @@ e2e_greater() {
     awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'
 }
 
-# Makes an OpenAL Soft configuration that writes everything the game plays to a WAV file
-# instead of a sound card, and prints its path.
-e2e_sound_capture_config() {
-    local wav=$1 config="$E2E_TMP/alsoft.conf"
-    printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$config"
-    echo "$config"
+# Where the game's sound goes in the tests. Under SFML 2 the game plays through OpenAL Soft,
+# whose WAV writer stands in for a sound card; under SFML 3 through SFML's own engine, which
+# plays to a PulseAudio server of the test's own whose sink writes into the WAV file. Either
+# way the file grows in real time from its start, whatever the game's frames do, and the game
+# knows no difference. The SFML version is the build's (E2E_SFML_MAJOR, set by CMake).
+E2E_SFML_MAJOR=${E2E_SFML_MAJOR:-2}
+E2E_SOUND_PIDS=()
+
+# Sends everything the game plays to the WAV file WAV: sets E2E_SOUND to the settings to start
+# the game with (as e2e_start_game's arguments, or in `env`). The capture before it, if any,
+# ends: one capture at a time in a shell.
+e2e_sound_capture() {
+    local wav=$1 dir
+    e2e_sound_capture_stop
+    dir=$(mktemp -d "$E2E_TMP/sound.XXXXXX")
+    if ((E2E_SFML_MAJOR < 3)); then
+        printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$wav" >"$dir/alsoft.conf"
+        E2E_SOUND=(ALSOFT_CONF="$dir/alsoft.conf")
+        return
+    fi
+    # A sound server with one sink, the default, that writes what it plays to a pipe at the
+    # pace of the clock (silence while nothing plays); the pipe's reader puts it after a WAV
+    # header of 44100 Hz 16-bit stereo. The server's own files stay in the folder.
+    (cd "$dir" && exec env -u DISPLAY HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
+        pulseaudio --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes -n \
+        --log-target=file:"$dir/server.log" \
+        -L "module-pipe-sink file=$dir/pipe sink_name=capture format=s16le rate=44100 channels=2 use_system_clock_for_timing=yes" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/socket") &
+    E2E_SOUND_PIDS+=($!)
+    local deadline=$((SECONDS + E2E_HANG_SECONDS))
+    until [[ -S "$dir/socket" && -p "$dir/pipe" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "the sound server did not start: $(tail -n 5 "$dir/server.log" 2>/dev/null)"
+        e2e_pause
+    done
+    e2e_wav_header 44100 2 >"$wav"
+    cat "$dir/pipe" >>"$wav" &
+    E2E_SOUND_PIDS+=($!)
+    E2E_SOUND=(PULSE_SERVER="unix:$dir/socket")
+}
+
+# Ends the capture (its server and the pipe's reader), after the game that played into it.
+e2e_sound_capture_stop() {
+    local pid
+    for pid in "${E2E_SOUND_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    E2E_SOUND_PIDS=()
+}
+
+# A WAV header for 16-bit samples at RATE Hz on CHANNELS channels, of a length not known yet
+# (the largest it can say): the samples follow as they come.
+e2e_wav_header() {
+    local rate=$1 channels=$2
+    printf RIFF
+    e2e_le32 $((0x7fffffff))
+    printf 'WAVEfmt '
+    e2e_le32 16
+    e2e_le16 1 # integer samples
+    e2e_le16 "$channels"
+    e2e_le32 "$rate"
+    e2e_le32 $((rate * channels * 2))
+    e2e_le16 $((channels * 2))
+    e2e_le16 16
+    printf data
+    e2e_le32 $((0x7fffffff - 36))
+}
+# VALUE as two or four bytes, least significant first.
+e2e_le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
+e2e_le32() {
+    e2e_le16 $(($1 & 65535))
+    e2e_le16 $((($1 >> 16) & 65535))
+}
+
+# Leaves the game without a sound device: sets E2E_NO_SOUND to the settings for it. Under
+# SFML 2, OpenAL is given a driver that does not exist; under SFML 3, the sound server is one
+# that does not exist and ALSA's sound card one that is not there.
+e2e_no_sound_device() {
+    if ((E2E_SFML_MAJOR < 3)); then
+        E2E_NO_SOUND=(ALSOFT_DRIVERS=none-such)
+    else
+        E2E_NO_SOUND=(PULSE_SERVER="unix:$E2E_TMP/no-sound-server" ALSA_CARD=Brambleward_no_card
+            JACK_NO_START_SERVER=1)
+    fi
 }
 
 # The bytes a second of sound takes in the WAV file being written (from its header), printed;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The music of Area 1 starts with the first frame and plays under the title screen. The sound
-# is captured with OpenAL Soft's WAV writer in place of a sound card.
+# is captured in place of a sound card (e2e_sound_capture).
 #
 # The game takes its frames from a script through a pipe: it runs ten frames of the title
 # screen and then waits for more, still on the title. The music started in those ten frames
@@ -13,7 +13,8 @@ capture="$E2E_ARTIFACTS/title-music.wav"
 rm -f "$capture"
 
 e2e_start_display
-e2e_start_scripted_game ALSOFT_CONF="$(e2e_sound_capture_config "$capture")"
+e2e_sound_capture "$capture"
+e2e_start_scripted_game "${E2E_SOUND[@]}"
 e2e_wait_window
 e2e_play "- - 10"
 [[ "$(e2e_state)" == 0 ]] || e2e_fail "the game is in state $(e2e_state) after ten frames, not on the title screen"

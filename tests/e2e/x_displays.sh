@@ -106,7 +106,8 @@ for entry in "${cases[@]}"; do
     fi
     capture="$E2E_TMP/sound.wav"
     rm -f "$capture"
-    settings=(ALSOFT_CONF="$(e2e_sound_capture_config "$capture")")
+    e2e_sound_capture "$capture"
+    settings=("${E2E_SOUND[@]}")
     [[ -n "$gdk_scale" ]] && settings+=(GDK_SCALE="$gdk_scale")
     e2e_start_game "${settings[@]}"
 
@@ -172,7 +173,8 @@ done
 # The X server dies in the middle of the story, the sound device open.
 e2e_start_display
 capture="$E2E_TMP/sound.wav"
-e2e_start_game ALSOFT_CONF="$(e2e_sound_capture_config "$capture")"
+e2e_sound_capture "$capture"
+e2e_start_game "${E2E_SOUND[@]}"
 e2e_wait_window
 # Space on the title screen (a press before it would only reach the frame that loads it).
 title_up() { title_shown "$(e2e_screenshot display-lost)"; }
