@@ -90,7 +90,8 @@ AutoplayChoice autoplayChoose(const Game& game) {
     return choice;
 }
 
-AutoplayResult autoplayWholeGame(Game& game, Media& media, long long frameLimit) {
+AutoplayResult autoplayWholeGame(Game& game, Media& media, long long frameLimit,
+                                 const std::function<void(long long frame)>& afterFrame) {
     AutoplayResult result;
     int previousState = game.gameState;
     int previousLives = game.lives;
@@ -98,6 +99,7 @@ AutoplayResult autoplayWholeGame(Game& game, Media& media, long long frameLimit)
         const AutoplayChoice choice = autoplayChoose(game);
         const int area = game.areaNumber;
         runFrame(game, media, FrameInput{choice.event, choice.held});
+        if (afterFrame) afterFrame(result.frames + 1);
         const int state = game.gameState;
         if (area >= 1 && area <= 5 && game.lives < previousLives && state != Restart) {
             result.livesLost[area] += previousLives - game.lives;

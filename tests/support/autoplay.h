@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "shell/game.h"
 
@@ -29,6 +30,8 @@ struct AutoplayResult {
     int scoreAtEnding = 0;
 };
 
-AutoplayResult autoplayWholeGame(Game& game, Media& media, long long frameLimit);
+// `afterFrame`, when given, is called after each frame with its number (1 for the first).
+AutoplayResult autoplayWholeGame(Game& game, Media& media, long long frameLimit,
+                                 const std::function<void(long long frame)>& afterFrame = {});
 
 } // namespace bw::test
