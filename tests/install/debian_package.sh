@@ -49,15 +49,34 @@ for stanza in "Files: *" "Files: usr/share/games/brambleward/Eurostib.TTF" "Lice
     grep -qxF "$stanza" "$copyright" || install_fail "the copyright file has no line \"$stanza\""
 done
 
-# Debian's own checks. Their notes ("I:", "P:") are printed; an error or warning fails.
+# Debian's own checks. Their notes ("I:", "P:") are printed; an error or warning fails, but
+# one: lintian runs `appstreamcli validate-tree` on the package and warns when it fails, as it
+# does for the listing's accepted checks too (see lib.sh), without naming the check. That
+# warning is accepted only when validate-tree, run here on the package's files, finds nothing
+# but accepted checks.
 lintian_status=0
 lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$INSTALL_TMP/lintian.log" 2>&1 ||
     lintian_status=$?
 sed 's/^/  lintian: /' "$INSTALL_TMP/lintian.log"
-if ((lintian_status != 0)) || grep -qE '^[EW]: ' "$INSTALL_TMP/lintian.log"; then
-    install_fail "lintian (status $lintian_status): $(grep -E '^[EW]: ' "$INSTALL_TMP/lintian.log" | head -n 3)"
+lintian_said=$(grep -E '^[EW]: ' "$INSTALL_TMP/lintian.log" || true)
+appstream_tag='^W: brambleward: appstream-metadata-validation-failed( |$)'
+appstream_accepted=0
+if grep -qE "$appstream_tag" <<<"$lintian_said"; then
+    install_appstream_check validate-tree --no-net --no-color "$unpacked"
+    ((INSTALL_APPSTREAM_ACCEPTED > 0)) ||
+        install_fail "lintian: appstream-metadata-validation-failed, but validate-tree finds nothing here"
+    lintian_said=$(grep -vE "$appstream_tag" <<<"$lintian_said" || true)
+    appstream_accepted=1
 fi
-echo "lintian: no error, no warning"
+# Status 2: lintian found what --fail-on names.
+if [[ -n "$lintian_said" ]] || ((lintian_status != 0 && (lintian_status != 2 || !appstream_accepted))); then
+    install_fail "lintian (status $lintian_status): $(head -n 3 <<<"${lintian_said:-$(tail -n 1 "$INSTALL_TMP/lintian.log")}")"
+fi
+if ((appstream_accepted)); then
+    echo "lintian: no error, no warning but appstream-metadata-validation-failed, for the accepted checks alone"
+else
+    echo "lintian: no error, no warning"
+fi
 for program in brambleward brambleward-trace; do
     binary="$unpacked/usr/libexec/brambleward/$program"
     ! readelf -S "$binary" | grep -q '\.debug_' || install_fail "$program is not stripped"

@@ -111,39 +111,47 @@ install_check_desktop_entry() {
     done
 }
 
-# The checks of `appstreamcli validate` the listing is allowed to fail, each with its reason.
-# Newer validators (AppStream 1.0) warn of them; older ones (0.16, Debian 12) know no such
-# check, so validate's --override, which rejects a check it does not know, cannot lower them.
+# The checks of appstreamcli the listing is allowed to fail, each with its reason. Newer
+# validators (AppStream 1.0) warn of them; older ones (0.16, Debian 12) know no such check,
+# so validate's --override, which rejects a check it does not know, cannot lower them.
 declare -A INSTALL_METAINFO_ACCEPTED=(
     [url-homepage-missing]="the game has no web site yet to name as its home page"
 )
 
-# Checks an AppStream listing: `appstreamcli validate` finds no error and no warning but the
-# accepted ones above (its notes, "I:" and "P:" lines, may stay; they are printed, as are the
-# accepted warnings with their reasons), and the listing names the menu entry as its
-# launchable under the same name.
-install_check_metainfo() {
-    local listing=$1 said status=0 line tag issues=() accepted=()
-    [[ -f "$listing" ]] || install_fail "no AppStream listing $listing"
-    said=$(appstreamcli validate --no-net --pedantic --no-color "$listing" 2>&1) || status=$?
-    # An issue's line: "W: ID:LINE: TAG [DETAILS]".
+# Runs `appstreamcli COMMAND ARGS...` (validate or validate-tree) and fails if it reports an
+# error or a warning other than the accepted ones above, or fails for another reason (it
+# fails, with status 3, for any warning). Its notes ("I:" and "P:" lines) and the accepted
+# warnings, with their reasons, are printed, and counted in INSTALL_APPSTREAM_ACCEPTED.
+install_appstream_check() {
+    local said status=0 line tag issues=() accepted=()
+    said=$(appstreamcli "$@" 2>&1) || status=$?
+    # An issue's line: "W: ID:LINE: TAG [DETAILS]", indented under its file by validate-tree.
     while IFS= read -r line; do
+        line=${line#"${line%%[![:space:]]*}"}
         tag=$(sed -E 's/^[EW]: [^ ]*: ([^ ]+).*/\1/' <<<"$line")
         if [[ "${line:0:1}" == W && -n "${INSTALL_METAINFO_ACCEPTED[$tag]:-}" ]]; then
             accepted+=("$line (accepted: ${INSTALL_METAINFO_ACCEPTED[$tag]})")
         else
             issues+=("$line")
         fi
-    done < <(grep -E '^[EW]: ' <<<"$said")
-    # Only accepted warnings may make the validation fail (status 3, as any warning does).
+    done < <(grep -E '^[[:space:]]*[EW]: ' <<<"$said")
     if ((${#issues[@]} > 0)) || ((status != 0 && (status != 3 || ${#accepted[@]} == 0))); then
         ((${#issues[@]} > 0)) || issues=("$(tail -n 1 <<<"$said")")
-        install_fail "appstreamcli validate (status $status): $(printf '%s\n' "${issues[@]:0:3}")"
+        install_fail "appstreamcli $1 (status $status): $(printf '%s\n' "${issues[@]:0:3}")"
     fi
+    INSTALL_APPSTREAM_ACCEPTED=${#accepted[@]}
     {
-        grep -E '^[IP]: ' <<<"$said" || true
+        grep -E '^[[:space:]]*[IP]: ' <<<"$said" | sed 's/^[[:space:]]*//' || true
         ((${#accepted[@]} == 0)) || printf '%s\n' "${accepted[@]}"
-    } | sed 's/^/  appstreamcli: /'
+    } | sed "s/^/  appstreamcli $1: /"
+}
+
+# Checks an AppStream listing: `appstreamcli validate` finds no error and no warning but the
+# accepted ones, and the listing names the menu entry as its launchable under the same name.
+install_check_metainfo() {
+    local listing=$1
+    [[ -f "$listing" ]] || install_fail "no AppStream listing $listing"
+    install_appstream_check validate --no-net --pedantic --no-color "$listing"
     grep -qF "<id>$INSTALL_APP_ID</id>" "$listing" || install_fail "the listing's id is not $INSTALL_APP_ID"
     grep -qF "<launchable type=\"desktop-id\">$INSTALL_APP_ID.desktop</launchable>" "$listing" ||
         install_fail "the listing does not launch $INSTALL_APP_ID.desktop"
