@@ -112,8 +112,10 @@ for soname in "${sonames[@]}"; do
     done
     [[ -n "$found" ]] || install_fail "Depends names none of ${wanted[$soname]}(for $soname): $depends"
 done
-for package in libsfml-graphics2.5 libsfml-window2.5 libsfml-audio2.5 libsfml-system2.5; do
-    listed "$package" || install_fail "Depends does not name $package: $depends"
+# SFML's packages are named after its version (libsfml-graphics2.5 in Debian 12, 2.6 in 13).
+for component in graphics window audio system; do
+    grep -qxE -- "libsfml-$component[0-9.]+" <<<"$depend_names" ||
+        install_fail "Depends names no libsfml-$component package: $depends"
 done
 echo "Depends: $depends"
 
