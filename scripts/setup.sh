@@ -18,6 +18,7 @@ BW_TEST_BUILD_PACKAGES=(
 BW_CHECKED_BUILD_PACKAGES=(
     # the checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
     clang libclang-rt-dev
+    llvm # llvm-symbolizer of the same version, for the sanitizers' reports
 )
 BW_TEST_RUN_PACKAGES=(
     # the end-to-end tests: a virtual display with software OpenGL, key presses, window
