@@ -303,7 +303,10 @@ Size mediaLoadPicture(Media& media, Pic pic) {
             // Ivette is the game's icon, as on the desktop: the window shows her in task bars
             // and window switchers.
             if (pic == Pic::Ivette) {
-                sfml::setIcon(media.window, texture.copyToImage());
+                const sf::Image icon = texture.copyToImage();
+                sfml::setIcon(media.window, icon);
+                media.desktop.setIcon(static_cast<int>(size.x), static_cast<int>(size.y),
+                                      icon.getPixelsPtr());
             }
         } // else SFML has said why; the picture stays empty (0 x 0) and shows nothing
     }

@@ -5,8 +5,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bw {
 
@@ -146,6 +148,28 @@ void XWindowWatch::holdScreenSaver(bool hold) {
     saverHeld_ = hold;
     XScreenSaverSuspend(asDisplay(display_), hold ? True : False);
     XFlush(asDisplay(display_));
+}
+
+void XWindowWatch::setIcon(int width, int height, const unsigned char* pixels) {
+    if (!display_ || width <= 0 || height <= 0) return;
+    Display* display = asDisplay(display_);
+    // Width, height, then each pixel as ARGB in a long of its own (the format Xlib sends as
+    // 32-bit CARDINALs). Made once, when the icon's picture is first loaded.
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<unsigned long> icon(2 + count);
+    icon[0] = static_cast<unsigned long>(width);
+    icon[1] = static_cast<unsigned long>(height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = pixels + 4 * i;
+        icon[2 + i] = static_cast<unsigned long>(p[3]) << 24 |
+                      static_cast<unsigned long>(p[0]) << 16 |
+                      static_cast<unsigned long>(p[1]) << 8 | static_cast<unsigned long>(p[2]);
+    }
+    XChangeProperty(display, static_cast<Window>(window_),
+                    XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()),
+                    static_cast<int>(icon.size()));
+    XFlush(display);
 }
 
 } // namespace bw

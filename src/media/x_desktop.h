@@ -35,6 +35,11 @@ class XWindowWatch {
     // follows the pointer and the pointer is over the window. Asked of the X server afresh:
     // while another program grabs the keyboard for a moment, the focus stays where it was.
     bool keyboardReaches() const;
+    // Gives the window its icon as task bars and window switchers read it (_NET_WM_ICON),
+    // from `pixels`, width x height RGBA. SFML 2 sets it too, SFML 3 only where a window
+    // manager runs when the icon is set: told here, the icon is there for a window manager
+    // or a panel that starts later, on every version.
+    void setIcon(int width, int height, const unsigned char* pixels);
     // Holds the X screen saver (and the screen's power saving) off, or lets it run again.
     // Only a change reaches the X server. The hold ends with the connection in any case.
     void holdScreenSaver(bool hold);
