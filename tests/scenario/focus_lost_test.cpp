@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "recorded_play.h"
 #include "test_game.h"
 
@@ -39,6 +40,10 @@ struct Moment {
     bool pauses;
     Chooser choose = waitOnTitle;
 };
+
+void PrintTo(const Moment& c, std::ostream* os) {
+    CaseFields{os, c.name}("pauses", c.pauses);
+}
 
 const Moment kMoments[] = {
     {"TitleScreen",

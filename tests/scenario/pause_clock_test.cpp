@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "recorded_play.h"
 #include "test_game.h"
 
@@ -74,6 +75,10 @@ struct ClockCase {
     std::function<void(const std::vector<json>&)> expect;
     Chooser choose = autoplayChoose;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("length", c.length)("window", c.window);
+}
 
 // The autoplay player, but without the fire key in the closing scene: there it fires
 // nothing, except in the frame P pauses it, which runs on in state 15.

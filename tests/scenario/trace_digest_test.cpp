@@ -54,7 +54,7 @@ TEST(TraceFields, EachFieldHoldsTheValueItsNameLeadsTo) {
     for (const char* name : {"f", "rand", "berry.present", "player.speed", "boss.hitPoints",
                              "enemies[5].hitPoints", "eshots[0].vx", "eshots[3].live", "pshots",
                              "banner.darkText", "title", "music.playing", "cues"}) {
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_TRUE(std::find(names.begin(), names.end(), name) != names.end()) << name;
     }
     EXPECT_EQ(fields.front().keyIndex, 0);
     EXPECT_EQ(fields.back().keyIndex, 27);

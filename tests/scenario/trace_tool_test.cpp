@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_print.h"
 #include "recorded_play.h"
 #include "test_game.h"
 #include "trace.h"
@@ -166,6 +167,10 @@ struct BadScript {
     int line;
 };
 
+void PrintTo(const BadScript& c, std::ostream* os) {
+    CaseFields{os, c.name}("script", c.script)("line", c.line);
+}
+
 class MalformedScript : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(MalformedScript, ExitsWithStatus2NamingTheLine) {
@@ -299,6 +304,10 @@ struct BadCommand {
     const char* name;
     std::vector<std::string> args;
 };
+
+void PrintTo(const BadCommand& c, std::ostream* os) {
+    CaseFields{os, c.name}("args", c.args);
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadCommand> {};
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "case_print.h"
 #include "objects/actor.h"
 #include "picture_folder.h"
 
@@ -71,6 +72,10 @@ struct Lost {
     bool falling;
     int hitPoints;
 };
+
+void PrintTo(const Lost& c, std::ostream* os) {
+    CaseFields{os, c.name}("alive", c.alive)("falling", c.falling)("hitPoints", c.hitPoints);
+}
 
 std::string caseName(const ::testing::TestParamInfo<Lost>& p) {
     return p.param.name;

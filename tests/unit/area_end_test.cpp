@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::area_end_test {
@@ -23,6 +24,12 @@ struct CheckCase {
     float bossX, bossY;
     Outcome outcome;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    static const char* const kOutcomes[] = {"none", "lost", "cleared"};
+    CaseFields{os, c.name}("state", StateName{c.state})("lives", c.lives)("bossAlive", c.bossAlive)(
+        "bossX", c.bossX)("bossY", c.bossY)("outcome", kOutcomes[static_cast<int>(c.outcome)]);
+}
 
 const CheckCase kChecks[] = {
     {"LastLifeGone", Play, 0, false, 300, 0, Outcome::Lost},
@@ -107,6 +114,10 @@ struct FallCase {
     float wantY;
     bool resets;
 };
+
+void PrintTo(const FallCase& c, std::ostream* os) {
+    CaseFields{os}("y", c.y)("wantY", c.wantY)("resets", c.resets);
+}
 
 class AreaEndFall : public testing::TestWithParam<FallCase> {};
 
@@ -206,7 +217,8 @@ TEST_P(AreaEndBackToTitle, AtTheSameArea) {
     EXPECT_EQ(g.areaNumber, area);
 }
 
-INSTANTIATE_TEST_SUITE_P(AreaEnd, AreaEndBackToTitle, testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(AreaEnd, AreaEndBackToTitle, testing::Values(1, 2, 3, 4, 5),
+                         AreaCaseName());
 
 // ---- Losing the last life, frame by frame ------------------------------------------
 
@@ -315,6 +327,10 @@ struct NextAreaCase {
     int cleared;
     int wantState;
 };
+
+void PrintTo(const NextAreaCase& c, std::ostream* os) {
+    CaseFields{os}("cleared", c.cleared)("wantState", StateName{c.wantState});
+}
 
 class AreaEndNextArea : public testing::TestWithParam<NextAreaCase> {};
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "case_print.h"
 #include "media/headless_media.h"
 #include "objects/banner.h"
 
@@ -63,6 +64,11 @@ struct Step {
     int alpha;
     bool visibleAfter;
 };
+
+void PrintTo(const Step& c, std::ostream* os) {
+    CaseFields{os}("mode", c.mode)("age", c.age)("x", c.x)("y", c.y)("alpha", c.alpha)(
+        "visibleAfter", c.visibleAfter);
+}
 
 class BannerStep : public BannerTest, public ::testing::WithParamInterface<Step> {};
 

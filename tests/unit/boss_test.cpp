@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::boss_test {
@@ -32,6 +33,12 @@ struct TimetableCase {
     Ops cues;
     bool enters;
 };
+
+void PrintTo(const TimetableCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("area", c.area)("frame", c.frame)("stateBefore",
+                                                             StateName{c.stateBefore})(
+        "stateAfter", StateName{c.stateAfter})("cues", c.cues)("enters", c.enters);
+}
 
 const TimetableCase kTimetable[] = {
     {"Frame5999", 1, 5999, Play, Play, {}, false},
@@ -95,7 +102,7 @@ TEST_P(BossEntry, PositionAndHitPointsByArea) {
     EXPECT_EQ(g.boss.hitPoints, area * 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boss, BossEntry, testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Boss, BossEntry, testing::Values(1, 2, 3, 4, 5), AreaCaseName());
 
 // Once the boss is in, the timetable is quiet: the state stays what it is (a pause works
 // again) and the music is left alone.
@@ -189,6 +196,11 @@ struct MotionCase {
     bool fallingAfter;
     float wantX, wantY;
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("alive", c.alive)("hitPoints", c.hitPoints)("falling", c.falling)(
+        "x", c.x)("y", c.y)("fallingAfter", c.fallingAfter)("wantX", c.wantX)("wantY", c.wantY);
+}
 
 const MotionCase kMotions[] = {
     {"Crawls", true, 1000, false, 300, 0, false, 300 - 1.6f, 0},

@@ -2,6 +2,7 @@
 // own bound (x 0..611, y 0..211), tested Up, Down, Left, Right in that order.
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::controls_test {
@@ -13,6 +14,11 @@ struct MoveCase {
     const char* keys;
     float wantX, wantY;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("x", c.x)("y", c.y)("speed", c.speed)("keys", c.keys)("wantX", c.wantX)(
+        "wantY", c.wantY);
+}
 
 // Every sum is rounded to a float before it is compared, so expected values are written
 // as float expressions.

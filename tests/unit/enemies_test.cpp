@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::enemies_test {
@@ -36,6 +37,10 @@ struct AimCase {
     float pyFromEntry; // player y minus the entry height
     float vx, vy;      // worked out by hand from the truncated distances
 };
+
+void PrintTo(const AimCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("px", c.px)("pyFromEntry", c.pyFromEntry)("vx", c.vx)("vy", c.vy);
+}
 
 const AimCase kAims[] = {
     {"StraightAcross", 40, 0, -8, 0},
@@ -130,7 +135,8 @@ TEST_P(EnemyNoEntryOutsidePlay, EmptySlotStaysEmptyAndItsShotFrozen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, EnemyNoEntryOutsidePlay,
-                         testing::Values(Story, WaveEnd, BossFight, GameOver, Ending));
+                         testing::Values(Story, WaveEnd, BossFight, GameOver, Ending),
+                         StateCaseName());
 
 // A frozen shot is still tested against the player character.
 TEST(Enemies, FrozenShotStillHits) {
@@ -184,6 +190,12 @@ struct MotionCase {
     bool alive, falling;
     int hitPointsAfter;
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("x", c.x)("y", c.y)("hitPoints", c.hitPoints)("earlyX", c.earlyX)(
+        "aliveAfterEarly", c.aliveAfterEarly)("lateX", c.lateX)("lateY", c.lateY)("alive", c.alive)(
+        "falling", c.falling)("hitPointsAfter", c.hitPointsAfter);
+}
 
 const MotionCase kMotions[] = {
     {"InFlight", 300.5f, 100, 1000, 298.5f, true, 295.5f, 100, true, false, 1000},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::hits_test {
@@ -27,6 +28,10 @@ struct CreatureBoxCase {
     float shotX, shotY; // window coordinates
     bool hit;
 };
+
+void PrintTo(const CreatureBoxCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("shotX", c.shotX)("shotY", c.shotY)("hit", c.hit);
+}
 
 const CreatureBoxCase kCreatureBoxes[] = {
     {"Inside", 310, 230, true},
@@ -98,6 +103,10 @@ struct GraceCase {
     int frame;
     bool hit;
 };
+
+void PrintTo(const GraceCase& c, std::ostream* os) {
+    CaseFields{os}("lastHit", c.lastHit)("frame", c.frame)("hit", c.hit);
+}
 
 class HitGrace : public testing::TestWithParam<GraceCase> {};
 
@@ -175,7 +184,7 @@ TEST_P(HitEnemyDamage, ByArea) {
     EXPECT_TRUE(g.enemies[0].falling);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hits, HitEnemyDamage, testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Hits, HitEnemyDamage, testing::Values(1, 2, 3, 4, 5), AreaCaseName());
 
 TEST(Hits, OneShotHitsEveryTargetItOverlaps) {
     PlayGame t;
@@ -243,6 +252,10 @@ struct BossBoxCase {
     bool hit;
 };
 
+void PrintTo(const BossBoxCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("area", c.area)("shotX", c.shotX)("shotY", c.shotY)("hit", c.hit);
+}
+
 const BossBoxCase kBossBoxes[] = {
     {"TouchingLeft", 1, 292, 200, true},
     {"JustLeft", 1, below(292), 200, false},
@@ -290,6 +303,10 @@ struct PushCase {
     float x;
     float after;
 };
+
+void PrintTo(const PushCase& c, std::ostream* os) {
+    CaseFields{os}("x", c.x)("after", c.after);
+}
 
 class HitPushBack : public testing::TestWithParam<PushCase> {};
 

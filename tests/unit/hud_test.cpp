@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_print.h"
 #include "present/present.h"
 #include "test_game.h"
 
@@ -167,6 +168,10 @@ struct Lives {
     std::vector<float> xs;
 };
 
+void PrintTo(const Lives& c, std::ostream* os) {
+    CaseFields{os}("lives", c.lives)("xs", c.xs);
+}
+
 class LifeIcons : public ::testing::TestWithParam<Lives> {};
 
 TEST_P(LifeIcons, TheFirstLivesIconsAreDrawn) {
@@ -198,6 +203,10 @@ struct Blink {
     bool drawn;
 };
 
+void PrintTo(const Blink& c, std::ostream* os) {
+    CaseFields{os}("hitFrame", c.hitFrame)("frame", c.frame)("drawn", c.drawn);
+}
+
 class Blinking : public ::testing::TestWithParam<Blink> {};
 
 TEST_P(Blinking, AfterAHitThePlayerShowsInOddFramesFor180Frames) {
@@ -228,6 +237,10 @@ struct ScoreCase {
     int score;
     const char* shown;
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    CaseFields{os}("score", c.score)("shown", c.shown);
+}
 
 class ScoreText : public ::testing::TestWithParam<ScoreCase> {};
 
@@ -288,6 +301,10 @@ struct Milestone {
     int threshold;
     const char* text;
 };
+
+void PrintTo(const Milestone& c, std::ostream* os) {
+    CaseFields{os}("threshold", c.threshold)("text", c.text);
+}
 
 class Milestones : public ::testing::TestWithParam<Milestone> {
   protected:

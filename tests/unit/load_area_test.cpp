@@ -5,6 +5,7 @@
 #include <string>
 
 #include "areas/areas.h"
+#include "case_print.h"
 #include "test_game.h"
 
 namespace bw::test::load_area_test {
@@ -24,6 +25,12 @@ struct AreaCase {
     Pic background;
     bool darkText;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("area", c.area)("enemyCountBefore", c.enemyCountBefore)(
+        "title", c.title)("enemyCount", c.enemyCount)("enemyPictures", c.enemyPictures)(
+        "music", c.music)("background", c.background)("darkText", c.darkText);
+}
 
 const AreaCase kAreaCases[] = {
     {"Area1",
@@ -200,6 +207,12 @@ struct PlayCase {
     Pic enemyShots[6];
     Pic playerShot;
 };
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("area", c.area)("enemyCountBefore", c.enemyCountBefore)(
+        "player", c.player)("speed", c.speed)("boss", c.boss)("weaponLevel", c.weaponLevel)(
+        "enemyShots", c.enemyShots)("playerShot", c.playerShot);
+}
 
 const PlayCase kPlayCases[] = {
     {"Area1",
@@ -399,7 +412,8 @@ TEST_P(ClosingSceneLoad, KeepsThePlayersPictureSpeedTheBossAndTheShots) {
 }
 
 // Any number outside 1 to 5 builds the closing scene.
-INSTANTIATE_TEST_SUITE_P(LoadArea, ClosingSceneLoad, ::testing::Values(6, 0, 7, -3));
+INSTANTIATE_TEST_SUITE_P(LoadArea, ClosingSceneLoad, ::testing::Values(6, 0, 7, -3),
+                         AreaCaseName());
 
 TEST_F(LoadAreaTest, TheClosingSceneAfterArea5KeepsUndineAndHerSpeed) {
     t.frame();

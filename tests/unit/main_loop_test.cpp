@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_print.h"
 #include "shell/events.h"
 #include "test_game.h"
 
@@ -62,6 +63,10 @@ struct Wrap {
     int before;
     int after;
 };
+
+void PrintTo(const Wrap& c, std::ostream* os) {
+    CaseFields{os}("state", StateName{c.state})("before", c.before)("after", c.after);
+}
 
 class CounterWrap : public ::testing::TestWithParam<Wrap> {};
 
@@ -156,6 +161,10 @@ struct Acted {
     bool actedOn;
 };
 
+void PrintTo(const Acted& c, std::ostream* os) {
+    CaseFields{os, c.name}("event", c.event)("actedOn", c.actedOn);
+}
+
 class ActedOn : public ::testing::TestWithParam<Acted> {};
 
 TEST_P(ActedOn, OnlyCloseEscapeSpacePAndTheLostFocus) {
@@ -185,6 +194,10 @@ struct Queue {
     Event taken;
     std::vector<Event> left;
 };
+
+void PrintTo(const Queue& c, std::ostream* os) {
+    CaseFields{os, c.name}("queued", c.queued)("taken", c.taken)("left", c.left);
+}
 
 class FrameEventRule : public ::testing::TestWithParam<Queue> {};
 
@@ -277,6 +290,10 @@ struct SpaceCase {
     int state;
 };
 
+void PrintTo(const SpaceCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("state", StateName{c.state});
+}
+
 class SpaceOutsideTheTitle : public ::testing::TestWithParam<SpaceCase> {};
 
 TEST_P(SpaceOutsideTheTitle, DoesNothing) {
@@ -332,6 +349,10 @@ struct Quit {
     Event event;
     int state;
 };
+
+void PrintTo(const Quit& c, std::ostream* os) {
+    CaseFields{os, c.name}("event", c.event)("state", StateName{c.state});
+}
 
 class QuitFrame : public ::testing::TestWithParam<Quit> {};
 
@@ -422,6 +443,10 @@ struct AfterLoad {
     int area;
     int next;
 };
+
+void PrintTo(const AfterLoad& c, std::ostream* os) {
+    CaseFields{os}("state", StateName{c.state})("area", c.area)("next", StateName{c.next});
+}
 
 class ChooseStateAfterLoad : public ::testing::TestWithParam<AfterLoad> {};
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::pause_test {
@@ -133,7 +134,8 @@ TEST_P(PauseAndBack, ToTheStateThatWasPaused) {
 
 // GameOver here is the game lost by the boss, where the player is still in play.
 INSTANTIATE_TEST_SUITE_P(Pause, PauseAndBack,
-                         testing::Values(Story, Play, WaveEnd, BossFight, GameOver, Ending));
+                         testing::Values(Story, Play, WaveEnd, BossFight, GameOver, Ending),
+                         StateCaseName());
 
 // The story switches to Play before the controls run: P in that very frame stores Play,
 // not the Story the frame began in.
@@ -161,6 +163,11 @@ struct ApproachCase {
     bool bossIn;
     int stateAfter;
 };
+
+void PrintTo(const ApproachCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("frame", c.frame)("state", StateName{c.state})("bossIn", c.bossIn)(
+        "stateAfter", StateName{c.stateAfter});
+}
 
 const ApproachCase kApproach[] = {
     {"Frame5999Pauses", 5999, Play, false, Paused},

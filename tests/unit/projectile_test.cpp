@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "case_print.h"
 #include "objects/projectile.h"
 #include "picture_folder.h"
 
@@ -110,6 +111,10 @@ struct Border {
     float x, y;
     bool staysLive;
 };
+
+void PrintTo(const Border& c, std::ostream* os) {
+    CaseFields{os, c.name}("x", c.x)("y", c.y)("staysLive", c.staysLive);
+}
 
 std::string caseName(const ::testing::TestParamInfo<Border>& p) {
     return p.param.name;

@@ -166,7 +166,8 @@ TEST(StartUp, EveryShotIsEmptyAndNotLive) {
     EXPECT_EQ(live, 0);
     EXPECT_EQ(pictured, 0);
     EXPECT_EQ(t.g().playerShots.size(), 640u);
-    EXPECT_EQ(&t.g().playerShot(2, 5), &t.g().playerShots[2 * 128 + 5]);
+    // Stream 2's slot 5 is shot 2 * 128 + 5 of the one array.
+    EXPECT_EQ(&t.g().playerShot(2, 5) - t.g().playerShots.data(), 2 * 128 + 5);
 }
 
 TEST(StartUp, TheFirstFrameSetsUpArea1MusicInOrder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "areas/areas.h"
+#include "case_print.h"
 #include "test_game.h"
 
 namespace bw::test::story_test {
@@ -35,6 +36,10 @@ struct StoryCase {
     std::vector<Line> lines;
     int playFrame;
 };
+
+void PrintTo(const StoryCase& c, std::ostream* os) {
+    CaseFields{os}("area", c.area)("lines", c.lines)("playFrame", c.playFrame);
+}
 
 std::vector<Line> laterAreaStory(const char* l1, const char* l2, const char* l3, const char* l4) {
     return {{20, l1, 3},  {180, l2, 3},       {340, l3, 3},

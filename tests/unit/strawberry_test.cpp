@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::strawberry_test {
@@ -44,6 +45,10 @@ struct SpawnCase {
     int frame;
     bool spawns;
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    CaseFields{os}("frame", c.frame)("spawns", c.spawns);
+}
 
 class BerrySpawn : public testing::TestWithParam<SpawnCase> {};
 
@@ -151,6 +156,10 @@ struct BoxCase {
     bool taken;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("px", c.px)("py", c.py)("taken", c.taken);
+}
+
 const float kJustRight = std::nextafter(232.0f, 1000.0f);
 const float kJustLeft = std::nextafter(168.0f, 0.0f);
 const float kJustBelow = std::nextafter(132.0f, 1000.0f);
@@ -188,6 +197,11 @@ struct PickupCase {
     const char* name;
 };
 
+void PrintTo(const PickupCase& c, std::ostream* os) {
+    CaseFields{os}("level", c.level)("shotSpeed", c.shotSpeed)("wantLevel", c.wantLevel)(
+        "wantShotSpeed", c.wantShotSpeed)("name", c.name);
+}
+
 const PickupCase kPickups[] = {
     {0, 3, 1, 7, "TRIPLE-SHOT!!"},        {1, 7, 2, 11, "ARROW-SPRAY!!"},
     {2, 11, 3, 15, "DAGGER DANCE!!!"},    {3, 15, 4, 16, "DOUBLE-DARE!!!"},
@@ -218,7 +232,10 @@ TEST_P(BerryPickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
     EXPECT_EQ(t.m().cues[0].op, SoundOp::PlayPickup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickup, testing::ValuesIn(kPickups));
+INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickup, testing::ValuesIn(kPickups),
+                         [](const testing::TestParamInfo<PickupCase>& row) {
+                             return "FromLevel" + std::to_string(row.param.level);
+                         });
 
 // ---- Outside Play ------------------------------------------------------------------
 
@@ -246,7 +263,8 @@ TEST_P(BerryOutsidePlay, RemovedButStillTakenInThatFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strawberry, BerryOutsidePlay,
-                         testing::Values(Story, WaveEnd, BossFight, GameOver, Ending));
+                         testing::Values(Story, WaveEnd, BossFight, GameOver, Ending),
+                         StateCaseName());
 
 TEST(Strawberry, StaysInPlayWithoutTimeLimit) {
     BerryGame t;

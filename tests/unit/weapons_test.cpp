@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_print.h"
 #include "play_setup.h"
 
 namespace bw::test::weapons_test {
@@ -31,6 +32,10 @@ struct RhythmCase {
     int level;
     int every; // frames from one launch to the next
 };
+
+void PrintTo(const RhythmCase& c, std::ostream* os) {
+    CaseFields{os}("area", c.area)("level", c.level)("every", c.every);
+}
 
 const RhythmCase kRhythms[] = {
     {1, 0, 15}, {1, 1, 14}, {1, 2, 11}, {1, 3, 3}, {1, 4, 9},  {1, 5, 7},  {1, 6, 9},  {1, 7, 5},
@@ -132,6 +137,12 @@ struct Row {
     float vx, vy;
 };
 
+void PrintTo(const Row& c, std::ostream* os) {
+    *os << "{";
+    CaseFields{os}("stream", c.stream)("dy", c.dy)("vx", c.vx)("vy", c.vy);
+    *os << "}";
+}
+
 struct PatternCase {
     const char* name;
     int level;
@@ -139,6 +150,11 @@ struct PatternCase {
     std::vector<Row> rows;
     int nextSlot;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("level", c.level)("slot", c.slot)("rows", c.rows)("nextSlot",
+                                                                             c.nextSlot);
+}
 
 // Written out from the weapon tables, by level and, for levels 2 and 3, by slot mod 3.
 const std::vector<Row> kL2Up = {{0, 11, 4.7f, -1.71f}, {1, 11, 4.92f, -0.87f}, {2, 11, 5.0f, 0}};
@@ -310,6 +326,11 @@ struct FirstStepCase {
     int stream;
     bool live; // after the launch frame's move
 };
+
+void PrintTo(const FirstStepCase& c, std::ostream* os) {
+    CaseFields{os, c.name}("level", c.level)("px", c.px)("py", c.py)("stream", c.stream)("live",
+                                                                                         c.live);
+}
 
 // A shot whose first step leaves the field is withdrawn at once; a corner exactly on the
 // border stays in play.
