@@ -53,12 +53,11 @@ struct TracePart {
 // Three sums, modulo the prime kModulus, over the fields of one frame's line, of each field's
 // hash h (FNV-1a of its name and text, modulo kModulus): `all` the sum of the h, `byField` the
 // sum of the (i + 1) h with i the field's place in the line, `byKey` the sum of the (k + 1) h
-// with k the place of its key. When the
-// fields of a frame differ from a recorded frame's in one field i alone, the differences of
-// the sums are d, (i + 1) d and (k + 1) d, so that byField's divided by all's names the field;
-// when they differ only within one key (the player's x and y), byKey's divided by all's
-// names the key. More than one key differing gives quotients that name nothing, nearly
-// always.
+// with k the place of its key. When a frame's fields differ from the recorded frame's in one
+// field i alone, the sums differ by d, (i + 1) d and (k + 1) d, so that byField's difference
+// divided by all's names the field; when they differ only within one key (an enemy's x and
+// y), byKey's divided by all's names the key. Fields of more than one key differing give
+// quotients that name nothing, nearly always.
 struct FrameSums {
     static constexpr std::uint32_t kModulus = 4093; // a prime below 2^12: 36 bits a frame
     std::uint32_t all = 0;
