@@ -40,6 +40,8 @@ if(BRAMBLEWARD_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT BRAMB
       "on Debian, install the package llvm (or llvm-${_clang_major}), or name one with "
       "-DBRAMBLEWARD_SYMBOLIZER=PATH")
   endif()
+endif()
+if(BRAMBLEWARD_SANITIZE AND BRAMBLEWARD_SYMBOLIZER)
   message(STATUS "Sanitizer reports symbolized by ${BRAMBLEWARD_SYMBOLIZER}")
 endif()
 
