@@ -65,7 +65,7 @@ screen_state() {
     second=$(e2e_screenshot flood-field-b) || return 1
     convert "$first" -crop 640x100+0+120 +repage "$E2E_TMP/band-a.png"
     convert "$second" -crop 640x100+0+120 +repage "$E2E_TMP/band-b.png"
-    if [[ "$(compare -metric AE "$E2E_TMP/band-a.png" "$E2E_TMP/band-b.png" null: 2>&1)" != 0 ]]; then
+    if [[ "$(e2e_pixels_differing "$E2E_TMP/band-a.png" "$E2E_TMP/band-b.png")" != 0 ]]; then
         echo moving
         return 0
     fi

@@ -342,6 +342,19 @@ e2e_colour_share() {
 # when the sprite is laid with its top-left corner at (X, Y): near 0 where the game drew that
 # sprite there (shots or text drawn over it add a little), large where it did not. Only the
 # part of the sprite inside the screenshot counts.
+# The number of pixels in which two pictures of one size differ: at all, or by more than
+# FUZZ (0..1, their colours' distance as ImageMagick's -fuzz measures it). Worked out the same
+# way by ImageMagick 6 (Debian 12, 13) and 7 (testing), whose `compare -metric AE` counts
+# pixels within a fuzz otherwise and prints its count in another form.
+e2e_pixels_differing() {
+    if [[ -z "${3:-}" ]]; then
+        compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1; exit }' || true
+    else
+        convert "$1" "$2" -alpha off -fx "sqrt(((u.r-v.r)^2+(u.g-v.g)^2+(u.b-v.b)^2)/3)>$3" \
+            -format '%[fx:round(mean*w*h)]' info:
+    fi
+}
+
 e2e_sprite_mismatch() {
     local picture=$1 sprite=$2 x=$3 y=$4 size width height differing opaque
     size=$(identify -format '%w %h' "$sprite")
@@ -353,8 +366,7 @@ e2e_sprite_mismatch() {
     convert "$picture" -crop "${width}x${height}+$x+$y" +repage "$E2E_TMP/place.png"
     # The sprite laid over the screenshot changes it only where the sprite is not drawn.
     convert "$E2E_TMP/place.png" "$E2E_TMP/sprite.png" -compose over -composite "$E2E_TMP/laid.png"
-    differing=$(compare -metric AE -fuzz 8% "$E2E_TMP/place.png" "$E2E_TMP/laid.png" null: 2>&1 |
-        awk '{ print $1 }') || true
+    differing=$(e2e_pixels_differing "$E2E_TMP/place.png" "$E2E_TMP/laid.png" 0.08)
     opaque=$(convert "$E2E_TMP/sprite.png" -alpha extract -threshold 50% -format '%[fx:mean*w*h]' info:)
     awk -v d="$differing" -v o="$opaque" 'BEGIN { printf "%.3f", (o > 0 ? d / o : 1) }'
 }
