@@ -38,9 +38,7 @@ hold Right Down
 moved=$(poll keys-moved 25 "Ivette did not reach (611, 331) while Right and Down were held" in_corner)
 release_keys
 left_start=$(e2e_sprite_mismatch "$moved" "$heroine" 40 248)
-# Not at her start by the measure that found her there (a story line passing over that place
-# can make a bare background look half like her).
-e2e_greater "$left_start" 0.2 || e2e_fail "Ivette is still drawn at her start (mismatch $left_start)"
+e2e_greater "$left_start" 0.5 || e2e_fail "Ivette is still drawn at her start (mismatch $left_start)"
 
 # 4. Pause: the same picture twice in a row, with PAUSED in the middle.
 e2e_key p
