@@ -9,11 +9,18 @@
 #     the volume key, and the window is dragged by its title bar, each grabbing the keyboard
 #     for that moment: nothing pauses, and the same held keys fire and bring her to the right
 #     edge;
+#   - Escape quits with status 0.
+# Then, in a second game's first story, with Ivette at her start:
 #   - minimised during play and restored, it shows "PAUSED" over a still field, Ivette where
 #     she was; P resumes;
-#   - rolled up by the window manager (shaded: it keeps the focus), Left held does nothing,
-#     and rolled down it shows "PAUSED" over a still field, Ivette where she was; P resumes;
+#   - rolled up by the window manager (shaded: it keeps the focus), X and Right held do
+#     nothing, and rolled down it shows "PAUSED" over a still field, Ivette where she was and
+#     no bolt; P resumes;
 #   - Escape quits with status 0.
+# The two hidden-window checks want Ivette where the pause left her, which only holds while no
+# enemy can come: the first game's steps take most of its story's 1300 frames on a busy
+# machine, and once the play begins an enemy's hit puts her back at the left edge. So they
+# have a story of their own.
 # The screenshots are kept in the artifacts folder as focus-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
@@ -110,6 +117,19 @@ focused || e2e_fail "the game's window lost the focus when it was dragged"
 firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held (after another program took a key)" shots_out)
 moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
 release_keys
+e2e_key Escape
+e2e_wait_exit 10
+e2e_expect_status 0
+
+# The second game, in its first story.
+e2e_start_game
+e2e_wait_window
+e2e_wait_until 10 "the second game's window did not get the focus" focused
+e2e_wait_frame 30 # the title screen
+e2e_key space
+again=$(poll focus-again 15 "Ivette is not drawn at her start in the second game" at_start)
+forget_screens
+poll focus-again-moving 10 "the second game's story does not move" moving >/dev/null
 
 # 4. Minimised during play: paused when restored; P resumes.
 xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
@@ -120,7 +140,7 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
 e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
 forget_screens
 restored=$(poll focus-restored 10 "no still field under PAUSED after the window was restored" is_frozen)
-at_right_edge "$restored" || e2e_fail "Ivette moved while the window was minimised: $restored"
+at_start "$restored" || e2e_fail "Ivette moved while the window was minimised: $restored"
 e2e_wait_until 5 "the restored game does not have the focus" focused
 e2e_key p
 forget_screens
@@ -130,14 +150,15 @@ poll focus-restored-resumed 10 "P did not resume the game after the restore" mov
 # nothing; rolled down, still paused; P resumes.
 "$desktop" shade "$E2E_WINDOW" on || e2e_fail "could not ask for the window to be rolled up"
 e2e_wait_until 10 "the window was not rolled up" shaded
-hold Left
-e2e_wait_frames 60 # she would be 96 px on
+hold x Right
+e2e_wait_frames 60 # she would be 96 px on, with her bolts across the band
 release_keys
 "$desktop" shade "$E2E_WINDOW" off || e2e_fail "could not ask for the window to be rolled down"
 e2e_wait_until 10 "the window was not rolled down" not_shaded
 forget_screens
 unrolled=$(poll focus-unrolled 10 "no still field under PAUSED after the window was rolled up" is_frozen)
-at_right_edge "$unrolled" || e2e_fail "Ivette moved while the window was rolled up: $unrolled"
+at_start "$unrolled" || e2e_fail "Ivette moved while the window was rolled up: $unrolled"
+no_bolts "$unrolled" || e2e_fail "bolts flew while the window was rolled up: $unrolled"
 e2e_key p
 forget_screens
 poll focus-unrolled-resumed 10 "P did not resume the game after it was rolled down" moving >/dev/null
@@ -147,5 +168,5 @@ e2e_wait_exit 10
 e2e_expect_status 0
 e2e_pass "paused when another window took the focus; keys held for it did nothing; with the" \
     "focus back and a key taken by a hot-key program they moved and fired; minimised or" \
-    "rolled up, paused until P; status 0; screenshots $start $lost $unfocused $firing $moved" \
-    "$restored $unrolled"
+    "rolled up, paused until P and keys held meanwhile did nothing; status 0 twice;" \
+    "screenshots $start $lost $unfocused $firing $moved $again $restored $unrolled"
