@@ -221,7 +221,7 @@ MediaPtr openSfmlMedia(std::string& error) {
         XCreationGuard guard;
         const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
-        // SFML 2.5 creates the window through two Xlib calls the game answers itself
+        // SFML creates the window through two Xlib calls the game answers itself
         // (xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
         // screen at its depth, and XCreateWindow, so that the window appears where `centred`
         // says.

@@ -48,7 +48,8 @@ PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
 
 XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening) {
     // Left to itself, SFML 2.5 would put the window half the screen's width less half the
-    // window's height from the top: partly below the bottom of a 1920 x 1080 screen.
+    // window's height from the top (partly below the bottom of a 1920 x 1080 screen), and
+    // SFML 3.1 in the top left corner.
     const PixelRect place =
         centredOnScreen(opening, {display.screenWidth(), display.screenHeight()});
     return XWindowPlacement(place.x, place.y, opening.width, opening.height);

@@ -1,4 +1,4 @@
-// The game's window among the other programs of an X desktop, as far as SFML 2.5 does not
+// The game's window among the other programs of an X desktop, as far as SFML does not
 // tell: whether a reported loss of the focus is real or only a passing keyboard grab, whether
 // anyone can see the window at all, the screen saver, and the end of the X server.
 // No Xlib type appears here (see x_display.h).

@@ -1,6 +1,6 @@
 // The X side of the game's window (see x_display.h): the checks of the display before SFML
 // opens the window, and the one-line end of a refused request. What the game changes in
-// SFML 2.5's own X calls is in xlib_overrides.cpp.
+// SFML's own X calls is in xlib_overrides.cpp.
 #include "media/x_display.h"
 
 #include <GL/glx.h>

@@ -1,5 +1,9 @@
-// Where SFML 2.5's X11 code falls short, the game answers two of its Xlib calls itself:
+// Where SFML's X11 code falls short, the game answers two of its Xlib calls itself:
 // XGetVisualInfo (the choice of visual) and XCreateWindow (the window's first place). Both
+// serve every SFML version the game builds on: SFML 2.5.1 (Debian 12), 2.6.2 (Debian 13) and
+// 3.1.0 (Debian testing) all ask for the visuals with no mask, and 2.5.1 and 3.1.0 create the
+// window away from the middle of the screen (2.6.2 centres it itself, on the screen's first
+// monitor; the game's placement agrees with it there). Both
 // definitions here take the place of Xlib's in every program that links the SFML media layer
 // (the game, its SFML test tools and benchmarks; never the headless programs), and pass every
 // other call on to Xlib unchanged. media_sfml.cpp opens the window under their care.
@@ -9,9 +13,9 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
-// SFML 2.5 chooses the visual of its windows (the game's, and the hidden one behind its
-// first OpenGL context) from XGetVisualInfo with no mask: every visual of every screen and
-// every depth. It then creates the window on the screen DISPLAY names, at that screen's
+// SFML (2.5, 2.6 and 3.1 alike) chooses the visual of its windows (the game's, and the hidden
+// one behind its first OpenGL context) from XGetVisualInfo with no mask: every visual of every
+// screen and every depth. It then creates the window on the screen DISPLAY names, at that screen's
 // depth, without a border pixel. So on the second screen of a server it picks the first
 // screen's visual (BadMatch in X_CreateColormap), and where the best-scoring visual has
 // another depth than the screen (a 32-bit one on a 16-bit screen) it meets BadMatch in
@@ -53,7 +57,9 @@ bool isRootWindow(Display* display, Window window) {
 
 } // namespace
 
-// SFML 2.5 creates the game's window at a place of its own choosing; the game's definition of
+// SFML creates the game's window at a place of its own choosing (2.5.1 half the screen's width
+// less half the window's height from the top, 3.1.0 in the top left corner, 2.6.2 in the
+// middle of the screen's first monitor); the game's definition of
 // XCreateWindow, which SFML's calls reach before Xlib's, puts the window of the size asked for
 // where an XWindowPlacement says. Every other window is created unchanged.
 extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width,

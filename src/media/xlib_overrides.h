@@ -1,4 +1,4 @@
-// The game's answers to two of SFML 2.5's Xlib calls (xlib_overrides.cpp): the visual
+// The game's answers to two of SFML's Xlib calls (xlib_overrides.cpp): the visual
 // of the window is one of the screen DISPLAY names at its depth, and the window is created
 // where an XWindowPlacement says.
 #pragma once
@@ -6,8 +6,9 @@
 namespace bw {
 
 // While it lives, a window of the given size created on a root window (the game's, by SFML)
-// is created at (x, y) instead of where SFML 2.5 would put it (half the screen's width less
-// half the window's height from the top): so the window appears where it belongs from the
+// is created at (x, y) instead of where SFML would put it (2.5 half the screen's width less
+// half the window's height from the top, 3.1 in the top left corner): so the window appears
+// where it belongs from the
 // start, rather than jumping there once mapped, under the eyes of the player or of whatever
 // else arranges windows.
 class XWindowPlacement {
