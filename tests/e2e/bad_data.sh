@@ -133,8 +133,12 @@ damage() {
 # Files cut to half their bytes go on into play; the rest stop in the story.
 script_for() { if [[ "$1" == half ]]; then echo long; else echo stretch; fi; }
 rows=("data pack intact|-|-|stretch|intact")
+# A sound cut to half its bytes plays what is left of it or nothing, as the sound library
+# reads it (SFML 3 plays the first half, SFML 2 nothing); either way the game runs on.
 for kind in "${kinds[@]}"; do
-    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$(script_for "$kind")|no-text silent")
+    checks="no-text silent"
+    [[ "$kind" == half ]] && checks=no-text
+    rows+=("font and sounds $kind|$font ${sounds[*]}|$kind|$(script_for "$kind")|$checks")
 done
 for kind in "${kinds[@]}" too-wide; do
     rows+=("pictures $kind|${pictures[*]}|$kind|$(script_for "$kind")|no-pictures")
@@ -425,14 +429,15 @@ judge_row() {
             ;;
         esac
     done
-    # SFML names the file it could not load. Pictures are read by the game (Area 1's) or by
-    # the tour; the font and the sounds by the game at start-up.
+    # SFML names the file it could not load (in its own words, which differ between its
+    # versions). Pictures are read by the game (Area 1's) or by the tour; the font and the
+    # sounds by the game at start-up.
     [[ "$files" == - ]] && return
     for file in $files; do
         case "$file:$kind" in
         *.png:too-wide | *.png:huge | *.wav:half | "$font:wrong-kind") continue ;; # not named
         esac
-        if ! grep -qF "\"$file\"" "$err" && ! grep -qF "\"$file\"" "$dir/tour.err" 2>/dev/null; then
+        if ! grep -qF "$file" "$err" && ! grep -qF "$file" "$dir/tour.err" 2>/dev/null; then
             echo "SFML did not name $file on standard error"
         fi
     done
