@@ -487,9 +487,11 @@ e2e_sound_capture() {
     fi
     # A sound server with one sink, the default, that writes what it plays to a pipe at the
     # pace of the clock (silence while nothing plays); the pipe's reader puts it after a WAV
-    # header of 44100 Hz 16-bit stereo. The server's own files stay in the folder.
+    # header of 44100 Hz 16-bit stereo. The server's own files stay in the folder. It ends
+    # with the capture, or by itself after ten minutes without a player, should the test
+    # that started it be killed.
     (cd "$dir" && exec env -u DISPLAY HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
-        pulseaudio --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disable-shm=yes -n \
+        pulseaudio --daemonize=no --use-pid-file=no --exit-idle-time=600 --disable-shm=yes -n \
         --log-target=file:"$dir/server.log" \
         -L "module-pipe-sink file=$dir/pipe sink_name=capture format=s16le rate=44100 channels=2 use_system_clock_for_timing=yes" \
         -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/socket") &
