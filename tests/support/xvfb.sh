@@ -1,8 +1,5 @@
 # Starts a private virtual display (sourced, not run). Xvfb picks a free display number itself
-# (-displayfd), so runs side by side never share or fight over one. It listens only on its
-# socket file in /tmp/.X11-unix, not on the abstract socket of the same name: the abstract
-# one is the network namespace's, so a test in a chroot (scripts/test-in-debian) beside
-# another on the machine could take the same number and reach the other's server.
+# (-displayfd), so runs side by side never share or fight over one.
 #
 # xvfb_start TMP SCREEN [XVFB ARGUMENTS...]: SCREEN is WIDTHxHEIGHTxDEPTH; further arguments
 # go to Xvfb as they stand (more screens, -extension GLX ...). On success DISPLAY is exported
@@ -14,7 +11,7 @@ xvfb_start() {
     XVFB_PID=
     for attempt in 1 2 3; do
         : >"$tmp/displayfd"
-        Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -nolisten local -noreset \
+        Xvfb -displayfd 3 -screen 0 "$screen" "$@" -nolisten tcp -noreset \
             3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
         XVFB_PID=$!
         # The server writes its number once it is ready; a server still starting after
