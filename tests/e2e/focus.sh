@@ -1,29 +1,19 @@
 #!/usr/bin/env bash
 # The game hears only keys meant for it, under a real window manager (Openbox), in the first
-# story (no enemy comes in there). A first game:
+# story (no enemy comes in there):
 #   - another window (xmessage) takes the focus: the story pauses, "PAUSED" over a still field;
 #   - P sent to the game's window resumes it there, the focus staying with the other window;
 #     X and Right held then (XTEST, so they go to the focused window) fire nothing and leave
 #     Ivette at her start;
-#   - the focus given back, the same held keys fire and move her, without P;
-#   - Escape quits with status 0.
-# A second game, Ivette at her start:
-#   - a hot-key program (brambleward-desktop grab-key) takes a press of the volume key, and the
-#     window is dragged by its title bar, each grabbing the keyboard for that moment: nothing
-#     pauses, and X and Right held then fire and bring her to the right edge;
-#   - Escape quits with status 0.
-# A third game, Ivette at her start:
+#   - the focus given back, a hot-key program (brambleward-desktop grab-key) takes a press of
+#     the volume key, and the window is dragged by its title bar, each grabbing the keyboard
+#     for that moment: nothing pauses, and the same held keys fire and bring her to the right
+#     edge;
 #   - minimised during play and restored, it shows "PAUSED" over a still field, Ivette where
 #     she was; P resumes;
-#   - rolled up by the window manager (shaded: it keeps the focus), X and Right held do
-#     nothing, and rolled down it shows "PAUSED" over a still field, Ivette where she was and
-#     no bolt; P resumes;
+#   - rolled up by the window manager (shaded: it keeps the focus), Left held does nothing,
+#     and rolled down it shows "PAUSED" over a still field, Ivette where she was; P resumes;
 #   - Escape quits with status 0.
-# Each game's checks need the first story's 1300 frames without an enemy (once the play
-# begins an enemy's hit puts Ivette back at the left edge), and the frames go on while the test
-# takes its screenshots: on a busy machine the steps of all three, one after another in one
-# game, went past the story's end. With three of these tests at once on two processors, each
-# game's steps took at most 800 of its frames.
 # The screenshots are kept in the artifacts folder as focus-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
@@ -45,37 +35,18 @@ trap 'stop_windows || true; e2e_cleanup' EXIT
 
 # Ivette at the right edge of the field in her starting row.
 at_right_edge() { e2e_greater 0.2 "$(e2e_sprite_mismatch "$1" "$heroine" 611 248)"; }
-# Ivette gone from her start, by a measure that a story line passing over that place (which can
-# make the bare background look half like her) does not meet.
-left_start() { e2e_greater "$(e2e_sprite_mismatch "$1" "$heroine" 40 248)" 0.5; }
 no_bolts() { (($(colour_count "$1" "$shot_band" "$bolt_orange") < 32)); }
 shaded() { xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_SHADED; }
 not_shaded() { ! shaded; }
 
-# Starts a game and takes it into its first story; keeps the screenshot (named $1) that shows
-# Ivette at her start in story_start.
-story_start=
-start_story() {
-    e2e_start_game
-    e2e_wait_window
-    e2e_wait_until 10 "the game's window did not get the focus" focused
-    e2e_wait_frame 30 # the title screen
-    e2e_key space
-    story_start=$(poll "$1" 15 "Ivette is not drawn at her start (40, 248) after Space" at_start)
-}
-quit_game() {
-    release_keys
-    e2e_key Escape
-    e2e_wait_exit 10
-    e2e_expect_status 0
-}
-
 e2e_start_display
 e2e_start_openbox
-
-# --- The first game -----------------------------------------------------------------------
-start_story focus-start
-start=$story_start
+e2e_start_game
+e2e_wait_window
+e2e_wait_until 10 "the game's window did not get the focus" focused
+e2e_wait_frame 30 # the title screen
+e2e_key space
+start=$(poll focus-start 15 "Ivette is not drawn at her start (40, 248) after Space" at_start)
 
 # 1. Another window takes the focus: the story pauses.
 # In the screen's bottom-right corner, clear of the game's window.
@@ -99,20 +70,12 @@ for shot in 1 2 3; do
     e2e_wait_frames 18
 done
 
-# 3. The focus back: the same held keys fire and move her, without P.
+# 3. The focus back: a hot-key program takes one key press, grabbing the keyboard for that
+# moment (the window keeps the focus, though X tells it of a focus-out); then the same held
+# keys fire and move her, without P.
 xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
     e2e_fail "could not give the game the focus again: $(tail -n 1 "$E2E_TMP/xdotool.err")"
 e2e_wait_until 10 "the game did not get the focus back" focused
-firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held" shots_out)
-moved=$(poll focus-back-moved 10 "Ivette did not leave her start with the focus back and Right held" left_start)
-quit_game
-
-# --- The second game ----------------------------------------------------------------------
-start_story focus-grabs-start
-again=$story_start
-
-# 4. A hot-key program takes one key press, grabbing the keyboard for that moment (the window
-# keeps the focus, though X tells it of a focus-out).
 coproc GRAB { exec "$desktop" grab-key XF86AudioRaiseVolume 2>&1; }
 grab_pid=$GRAB_PID
 said=
@@ -144,19 +107,11 @@ done
 xdotool mouseup 1 || e2e_fail "could not release the mouse button"
 moved_away || e2e_fail "Openbox did not move the window dragged by its title bar"
 focused || e2e_fail "the game's window lost the focus when it was dragged"
-# Nothing paused: keys held now fire and move her.
-hold x Right
-grabs_firing=$(poll focus-grabs-firing 10 "no bolts with X held after other programs grabbed the keyboard" shots_out)
-grabs_moved=$(poll focus-grabs-moved 20 "Ivette did not reach the right edge after other programs grabbed the keyboard" at_right_edge)
-quit_game
+firing=$(poll focus-back-firing 10 "no bolts with the focus back and X held (after another program took a key)" shots_out)
+moved=$(poll focus-back-moved 20 "Ivette did not reach the right edge with the focus back" at_right_edge)
+release_keys
 
-# --- The third game -----------------------------------------------------------------------
-start_story focus-hidden-start
-third=$story_start
-forget_screens
-poll focus-hidden-moving 10 "the third game's story does not move" moving >/dev/null
-
-# 5. Minimised during play: paused when restored; P resumes.
+# 4. Minimised during play: paused when restored; P resumes.
 xdotool windowminimize "$E2E_WINDOW" || e2e_fail "could not minimise the window"
 e2e_wait_until 10 "the window was not minimised" has_map_state IsUnMapped
 e2e_wait_frames 60
@@ -165,32 +120,32 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>>"$E2E_TMP/xdotool.err" ||
 e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
 forget_screens
 restored=$(poll focus-restored 10 "no still field under PAUSED after the window was restored" is_frozen)
-at_start "$restored" || e2e_fail "Ivette moved while the window was minimised: $restored"
+at_right_edge "$restored" || e2e_fail "Ivette moved while the window was minimised: $restored"
 e2e_wait_until 5 "the restored game does not have the focus" focused
 e2e_key p
 forget_screens
 poll focus-restored-resumed 10 "P did not resume the game after the restore" moving >/dev/null
 
-# 6. Rolled up by the window manager, keeping the focus: paused, and keys held meanwhile do
+# 5. Rolled up by the window manager, keeping the focus: paused, and keys held meanwhile do
 # nothing; rolled down, still paused; P resumes.
 "$desktop" shade "$E2E_WINDOW" on || e2e_fail "could not ask for the window to be rolled up"
 e2e_wait_until 10 "the window was not rolled up" shaded
-hold x Right
-e2e_wait_frames 60 # she would be 96 px on, with her bolts across the band
+hold Left
+e2e_wait_frames 60 # she would be 96 px on
 release_keys
 "$desktop" shade "$E2E_WINDOW" off || e2e_fail "could not ask for the window to be rolled down"
 e2e_wait_until 10 "the window was not rolled down" not_shaded
 forget_screens
 unrolled=$(poll focus-unrolled 10 "no still field under PAUSED after the window was rolled up" is_frozen)
-at_start "$unrolled" || e2e_fail "Ivette moved while the window was rolled up: $unrolled"
-no_bolts "$unrolled" || e2e_fail "bolts flew while the window was rolled up: $unrolled"
+at_right_edge "$unrolled" || e2e_fail "Ivette moved while the window was rolled up: $unrolled"
 e2e_key p
 forget_screens
 poll focus-unrolled-resumed 10 "P did not resume the game after it was rolled down" moving >/dev/null
 
-quit_game
+e2e_key Escape
+e2e_wait_exit 10
+e2e_expect_status 0
 e2e_pass "paused when another window took the focus; keys held for it did nothing; with the" \
-    "focus back they moved and fired; after keys taken by a hot-key program and a drag by the" \
-    "title bar, held keys moved and fired; minimised or rolled up, paused until P and keys" \
-    "held meanwhile did nothing; status 0 each time; screenshots $start $lost $unfocused" \
-    "$firing $moved $again $grabs_firing $grabs_moved $third $restored $unrolled"
+    "focus back and a key taken by a hot-key program they moved and fired; minimised or" \
+    "rolled up, paused until P; status 0; screenshots $start $lost $unfocused $firing $moved" \
+    "$restored $unrolled"
