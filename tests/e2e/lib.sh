@@ -346,13 +346,23 @@ e2e_colour_share() {
 # FUZZ (0..1, their colours' distance as ImageMagick's -fuzz measures it). Worked out the same
 # way by ImageMagick 6 (Debian 12, 13) and 7 (testing), whose `compare -metric AE` counts
 # pixels within a fuzz otherwise and prints its count in another form.
+# ImageMagick 6's own count within a fuzz is kept where it is the one installed.
+E2E_IMAGEMAGICK_6=
+[[ "$(convert -version 2>/dev/null | head -n 1)" == *"ImageMagick 6."* ]] && E2E_IMAGEMAGICK_6=1
 e2e_pixels_differing() {
+    local count
     if [[ -z "${3:-}" ]]; then
-        compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1; exit }' || true
+        count=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1; exit }') || true
+    elif [[ -n "$E2E_IMAGEMAGICK_6" ]]; then
+        count=$(compare -metric AE -fuzz "$(awk -v f="$3" 'BEGIN { print f * 100 }')%" "$1" "$2" \
+            null: 2>&1 | awk '{ print $1; exit }') || true
     else
-        convert "$1" "$2" -alpha off -fx "sqrt(((u.r-v.r)^2+(u.g-v.g)^2+(u.b-v.b)^2)/3)>$3" \
-            -format '%[fx:round(mean*w*h)]' info:
+        count=$(convert "$1" "$2" -alpha off \
+            -fx "sqrt(((u.r-v.r)^2+(u.g-v.g)^2+(u.b-v.b)^2)/3)>$3" \
+            -format '%[fx:round(mean*w*h)]' info: | tail -n 1) || true # 7.1.1 says "list" first
     fi
+    [[ "$count" =~ ^[0-9]+(\.[0-9]+)?$ ]] || e2e_fail "could not count the pixels in which $1 and $2 differ: $count"
+    echo "$count"
 }
 
 e2e_sprite_mismatch() {
