@@ -19,8 +19,8 @@
 #include "media/sfml_media.h"
 #include "media/sfml_versions.h"
 #include "media/window_picture.h"
-#include "media/x_desktop.h"
-#include "media/x_display.h"
+#include "media/linux/x_desktop.h"
+#include "media/linux/x_display.h"
 
 namespace bw {
 
@@ -222,7 +222,7 @@ MediaPtr openSfmlMedia(std::string& error) {
         const XWindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
         // SFML creates the window through two Xlib calls the game answers itself
-        // (xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
+        // (linux/xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
         // screen at its depth, and XCreateWindow, so that the window appears where `centred`
         // says.
         // The window: sized for the desktop's scale and the screen (640 x 480 on most), at

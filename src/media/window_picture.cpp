@@ -6,7 +6,7 @@
 #include <string>
 
 #include "media/sfml_versions.h"
-#include "media/x_display.h"
+#include "media/linux/x_display.h"
 
 namespace bw {
 

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "media/window_fit.h"
-#include "media/x_display.h"
-#include "media/xlib_overrides.h"
+#include "media/linux/x_display.h"
+#include "media/linux/xlib_overrides.h"
 
 namespace bw {
 

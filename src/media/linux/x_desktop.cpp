@@ -1,5 +1,5 @@
 // The game's window among the other programs of an X desktop (see x_desktop.h).
-#include "media/x_desktop.h"
+#include "media/linux/x_desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // The X side of the game's window (see x_display.h): the checks of the display before SFML
 // opens the window, and the one-line end of a refused request. What the game changes in
 // SFML's own X calls is in xlib_overrides.cpp.
-#include "media/x_display.h"
+#include "media/linux/x_display.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
