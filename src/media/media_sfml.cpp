@@ -15,12 +15,12 @@
 #include <string>
 
 #include "media/audio_probe.h"
+#include "media/linux/x_desktop.h"
+#include "media/linux/x_display.h"
 #include "media/png_header.h"
 #include "media/sfml_media.h"
 #include "media/sfml_versions.h"
 #include "media/window_picture.h"
-#include "media/linux/x_desktop.h"
-#include "media/linux/x_display.h"
 
 namespace bw {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/sfml_versions.h"
 #include "media/linux/x_display.h"
+#include "media/sfml_versions.h"
 
 namespace bw {
 

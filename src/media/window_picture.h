@@ -13,9 +13,9 @@
 
 #include <optional>
 
-#include "media/window_fit.h"
 #include "media/linux/x_display.h"
 #include "media/linux/xlib_overrides.h"
+#include "media/window_fit.h"
 
 namespace bw {
 
