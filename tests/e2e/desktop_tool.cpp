@@ -8,7 +8,14 @@
 //                                         or down (_NET_WM_STATE_SHADED)
 //   brambleward-desktop saver             prints "on" or "off": whether the X screen saver is
 //                                         running now
+//   brambleward-desktop frame WINDOW      puts the window into a frame of its own, as a window
+//                                         manager does, prints "framed", then minimises and
+//                                         restores it on the lines it reads: "hide" (the
+//                                         state hidden, the frame unmapped), "state-shown"
+//                                         (the state alone set back) and "map" (the frame
+//                                         mapped), each answered with "done"
 // Exits with 2 and a line on bad arguments, 1 when the X server refuses.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -20,7 +27,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: brambleward-desktop grab-key KEYSYM | shade WINDOW on|off | "
-                         "saver\n");
+                         "saver | frame WINDOW\n");
     return 2;
 }
 
@@ -92,6 +99,52 @@ int saver(Display* display) {
     return 0;
 }
 
+// A window manager minimising and restoring a window in its own frame, one step a line, so
+// that a test can let the game look between the steps. Restoring, a window manager sets the
+// window's state before it maps the frame: in between, the window is not viewable though
+// nothing says it is hidden any more, and mapping the frame sends the window itself no
+// event of its map state.
+int frame(Display* display, const char* windowArgument) {
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(windowArgument, &end, 0);
+    if (!end || *end || number == 0) return usage();
+    const auto window = static_cast<Window>(number);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    const Window root = DefaultRootWindow(display);
+    const Window frameWindow = XCreateSimpleWindow(
+        display, root, attributes.x, attributes.y, static_cast<unsigned>(attributes.width),
+        static_cast<unsigned>(attributes.height), 0, 0, 0);
+    // As a window manager does: when this program ends, the window goes back to the root
+    // window instead of ending with the frame.
+    XAddToSaveSet(display, window);
+    XMapWindow(display, frameWindow);
+    XReparentWindow(display, window, frameWindow, 0, 0); // shown all the while
+    XSync(display, False);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    std::printf("framed\n");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        if (std::strcmp(line, "hide\n") == 0) {
+            XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&hidden), 1);
+            XUnmapWindow(display, frameWindow);
+        } else if (std::strcmp(line, "state-shown\n") == 0) {
+            XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+        } else if (std::strcmp(line, "map\n") == 0) {
+            XMapWindow(display, frameWindow);
+        } else {
+            return usage();
+        }
+        XSync(display, False);
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,5 +158,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "grab-key") == 0 && argc == 3) return grabKey(display, argv[2]);
     if (std::strcmp(command, "shade") == 0 && argc == 4) return shade(display, argv[2], argv[3]);
     if (std::strcmp(command, "saver") == 0 && argc == 2) return saver(display);
+    if (std::strcmp(command, "frame") == 0 && argc == 3) return frame(display, argv[2]);
     return usage();
 }

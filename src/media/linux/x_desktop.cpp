@@ -49,8 +49,12 @@ void XWindowWatch::open(unsigned long window) {
     hiddenState_ = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
     iccWmState_ = XInternAtom(display, "WM_STATE", False);
     // Several clients may listen to the same window: SFML's connection keeps its own
-    // events, this one hears the window's mapping and its properties.
-    XSelectInput(display, static_cast<Window>(window), StructureNotifyMask | PropertyChangeMask);
+    // events, this one hears the window's mapping, its properties and its visibility. The
+    // last is how the window hears of becoming viewable when a window manager maps the frame
+    // it lies in: restoring a window, window managers set its state first and map its frame
+    // after, and the window itself is told nothing of its map state then.
+    XSelectInput(display, static_cast<Window>(window),
+                 StructureNotifyMask | PropertyChangeMask | VisibilityChangeMask);
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
@@ -72,6 +76,7 @@ void XWindowWatch::update() {
         case MapNotify:
         case UnmapNotify:
         case ReparentNotify:
+        case VisibilityNotify:
             changed = true;
             break;
         case PropertyNotify:
