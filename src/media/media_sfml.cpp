@@ -155,7 +155,8 @@ bool loadFont(sf::Font& font) {
     for (std::uint32_t c = 32; c < 127; ++c) {
         const sf::Glyph& glyph = font.getGlyph(c, kTextCharacterSize, false);
         advances = advances || glyph.advance > 0;
-        inked = inked || (sfml::width(glyph.bounds) > 0 && sfml::height(glyph.bounds) > 0);
+        const sfml::Box box = sfml::boxOf(glyph.bounds);
+        inked = inked || (box.width > 0 && box.height > 0);
     }
     if (advances && !inked) {
         std::fprintf(stderr,
@@ -393,7 +394,7 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     media.nextWidthSlot = (media.nextWidthSlot + 1) % kWidthSlots;
     slot.font = font;
     slot.string.assign(string);
-    slot.width = sfml::width(measure.getLocalBounds());
+    slot.width = sfml::boxOf(measure.getLocalBounds()).width;
     return slot.width;
 }
 

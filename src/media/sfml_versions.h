@@ -59,35 +59,19 @@ inline bool makeCanvas(sf::RenderTexture& canvas, unsigned width, unsigned heigh
 #endif
 }
 
-inline float left(const sf::FloatRect& rect) {
-#if BRAMBLEWARD_SFML3
-    return rect.position.x;
-#else
-    return rect.left;
-#endif
-}
+// A rectangle's edges and size, as SFML 2 named them (SFML 3 keeps a position and a size).
+struct Box {
+    float left;
+    float top;
+    float width;
+    float height;
+};
 
-inline float top(const sf::FloatRect& rect) {
+inline Box boxOf(const sf::FloatRect& rect) {
 #if BRAMBLEWARD_SFML3
-    return rect.position.y;
+    return {rect.position.x, rect.position.y, rect.size.x, rect.size.y};
 #else
-    return rect.top;
-#endif
-}
-
-inline float width(const sf::FloatRect& rect) {
-#if BRAMBLEWARD_SFML3
-    return rect.size.x;
-#else
-    return rect.width;
-#endif
-}
-
-inline float height(const sf::FloatRect& rect) {
-#if BRAMBLEWARD_SFML3
-    return rect.size.y;
-#else
-    return rect.height;
+    return {rect.left, rect.top, rect.width, rect.height};
 #endif
 }
 

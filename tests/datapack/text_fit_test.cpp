@@ -58,7 +58,7 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     media.text->setString(string);
     media.text->setPosition({0, 0});
     media.text->setScale({1, 1});
-    return sfml::width(media.text->getLocalBounds());
+    return sfml::boxOf(media.text->getLocalBounds()).width;
 }
 
 void mediaDrawText(Media& media, const Text& text) {
@@ -66,9 +66,8 @@ void mediaDrawText(Media& media, const Text& text) {
     media.text->setString(text.string);
     media.text->setPosition({text.x, text.y});
     media.text->setScale({text.scale, text.scale});
-    const sf::FloatRect box = media.text->getGlobalBounds();
-    media.drawn.push_back(
-        {text.string, sfml::left(box), sfml::top(box), sfml::width(box), sfml::height(box)});
+    const sfml::Box box = sfml::boxOf(media.text->getGlobalBounds());
+    media.drawn.push_back({text.string, box.left, box.top, box.width, box.height});
 }
 
 } // namespace bw
