@@ -5,6 +5,7 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -47,8 +48,10 @@ bool hasOpenGlVisual(Display* display, int screen, int depth) {
 }
 
 XErrorHandler previousErrorHandler = nullptr; // the one an XCreationGuard puts back
+XErrorHandler xlibErrorHandler = nullptr;     // the one passOverVanishedWindows passes on to
 
 int endOnXError(Display* display, XErrorEvent* event) {
+    if (isVanishedWindowError(event->error_code, event->request_code)) return 0;
     char what[160] = "";
     XGetErrorText(display, event->error_code, what, sizeof what);
     char request[80] = "";
@@ -61,7 +64,35 @@ int endOnXError(Display* display, XErrorEvent* event) {
     std::_Exit(1);
 }
 
+int passOverVanishedWindow(Display* display, XErrorEvent* event) {
+    if (isVanishedWindowError(event->error_code, event->request_code)) return 0;
+    return xlibErrorHandler ? xlibErrorHandler(display, event) : 0;
+}
+
 } // namespace
+
+bool isVanishedWindowError(int errorCode, int requestCode) {
+    if (errorCode != BadWindow) return false;
+    switch (requestCode) {
+    case X_GetWindowAttributes:
+    case X_GetGeometry:
+    case X_QueryTree:
+    case X_GetProperty:
+    case X_ListProperties:
+    case X_QueryPointer:
+    case X_TranslateCoords:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void passOverVanishedWindows() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    xlibErrorHandler = XSetErrorHandler(passOverVanishedWindow);
+}
 
 bool XDisplayCheck::open(std::string& error) {
     const char* name = std::getenv("DISPLAY");

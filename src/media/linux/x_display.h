@@ -45,8 +45,20 @@ class XDisplayCheck {
     int screenHeight_ = 0;
 };
 
+// Whether an X error (its error and request codes) only says that a window the game asked
+// about is gone: the answer to a question about another program's window (a window manager
+// that has quit, a window destroyed between two questions). It means "no such window", never
+// a fault of the game's.
+bool isVanishedWindowError(int errorCode, int requestCode);
+
+// From now on, X errors that only say a window the game asked about is gone are passed over;
+// every other error goes to the handler there was (Xlib's own report and exit).
+void passOverVanishedWindows();
+
 // While it lives, an X error ends the game with one line, "brambleward: cannot open a window:
-// ..." naming the refused request, and status 1, instead of Xlib's report of several lines:
+// ..." naming the refused request, and status 1, instead of Xlib's report of several lines
+// (except an error that only says a window asked about is gone: SFML asks about the window
+// manager's check window, which a window manager that has quit or crashed leaves named):
 // for the window's creation, where a refusal the checks did not foresee would otherwise
 // leave SFML drawing into a window that does not exist.
 class XCreationGuard {
