@@ -8,12 +8,15 @@
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -69,6 +72,41 @@ int passOverVanishedWindow(Display* display, XErrorEvent* event) {
     return xlibErrorHandler ? xlibErrorHandler(display, event) : 0;
 }
 
+// The screen's monitors as RandR 1.5 tells them: none where the server has no RandR, or an
+// older one, which would refuse the question.
+std::vector<Monitor> randrMonitors(Display* display, Window root) {
+    std::vector<Monitor> monitors;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
+        return monitors;
+    int count = 0;
+    XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+    for (int i = 0; info && i < count; ++i)
+        monitors.push_back(
+            {{info[i].x, info[i].y, info[i].width, info[i].height}, info[i].primary != 0});
+    if (info) XRRFreeMonitors(info);
+    return monitors;
+}
+
+// Where the pointer is on the screen (root window `root`).
+std::optional<PixelPoint> pointerOn(Display* display, Window root) {
+    Window pointerRoot = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    // False where the pointer is on another screen of the display.
+    if (!XQueryPointer(display, root, &pointerRoot, &child, &x, &y, &windowX, &windowY, &mask))
+        return std::nullopt;
+    return PixelPoint{x, y};
+}
+
 } // namespace
 
 bool isVanishedWindowError(int errorCode, int requestCode) {
@@ -109,8 +147,10 @@ bool XDisplayCheck::open(std::string& error) {
     const int screen = DefaultScreen(display);
     screen_ = screen;
     depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
-    screenWidth_ = DisplayWidth(display, screen);
-    screenHeight_ = DisplayHeight(display, screen);
+    const Window root = RootWindow(display, screen);
+    const std::vector<Monitor> monitors = randrMonitors(display, root);
+    monitor_ = gameMonitor(monitors, pointerOn(display, root),
+                           {DisplayWidth(display, screen), DisplayHeight(display, screen)});
     int errorBase = 0;
     int eventBase = 0;
     if (!glXQueryExtension(display, &errorBase, &eventBase)) {

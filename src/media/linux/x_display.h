@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "media/window_fit.h"
+
 namespace bw {
 
 // A connection to the X display, opened to learn whether an OpenGL window can be had on it
@@ -27,9 +29,10 @@ class XDisplayCheck {
     bool open(std::string& error);
     // The screen's colour depth in bits (16, 24, 30 ...): the depth to ask SFML for.
     unsigned depth() const { return depth_; }
-    // The size of that screen in pixels.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // The part of that screen the game's window opens on: where the screen is made of several
+    // monitors (RandR), the one holding the pointer, else the primary one; else the whole
+    // screen.
+    PixelRect monitor() const { return monitor_; }
     // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
     // "" where it is not set.
     std::string xftDpi() const;
@@ -41,8 +44,7 @@ class XDisplayCheck {
     void* display_ = nullptr;
     int screen_ = 0;
     unsigned depth_ = 0;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
+    PixelRect monitor_;
 };
 
 // Whether an X error (its error and request codes) only says that a window the game asked

@@ -70,13 +70,25 @@ extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, u
                               unsigned, Visual*, unsigned long, XSetWindowAttributes*);
     static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
     if (!xlib) return 0;
-    if (wantedPlace.pending && width == wantedPlace.width && height == wantedPlace.height &&
-        isRootWindow(display, parent)) {
+    const bool placed = wantedPlace.pending && width == wantedPlace.width &&
+                        height == wantedPlace.height && isRootWindow(display, parent);
+    if (placed) {
         x = wantedPlace.x;
         y = wantedPlace.y;
     }
-    return xlib(display, parent, x, y, width, height, borderWidth, depth, windowClass, visual,
-                valueMask, attributes);
+    const Window window = xlib(display, parent, x, y, width, height, borderWidth, depth,
+                               windowClass, visual, valueMask, attributes);
+    if (placed && window) {
+        // The place is the program's own choice (PPosition): a window manager that would
+        // otherwise put the window on a monitor of its own choosing (Openbox: its first) keeps
+        // it on the one the game chose, the one with the pointer.
+        XSizeHints hints{};
+        hints.flags = PPosition;
+        hints.x = x;
+        hints.y = y;
+        XSetWMNormalHints(display, window, &hints);
+    }
+    return window;
 }
 
 namespace bw {
