@@ -40,6 +40,7 @@ XWindowWatch::~XWindowWatch() {
 }
 
 void XWindowWatch::open(unsigned long window) {
+    busSaver_.open();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
     display_ = display;
@@ -62,6 +63,7 @@ void XWindowWatch::open(unsigned long window) {
 }
 
 void XWindowWatch::update() {
+    busSaver_.update();
     if (!display_) return;
     Display* display = asDisplay(display_);
     bool changed = false;
@@ -144,6 +146,7 @@ bool XWindowWatch::keyboardReaches() const {
 }
 
 void XWindowWatch::holdScreenSaver(bool hold) {
+    busSaver_.hold(hold);
     if (!display_ || !canSuspendSaver_ || hold == saverHeld_) return;
     saverHeld_ = hold;
     XScreenSaverSuspend(asDisplay(display_), hold ? True : False);
