@@ -10,7 +10,8 @@
 #     its check window, which is gone: the game opens its window all the same, as on a desktop
 #     without a window manager, and ends with status 0;
 #   - the same two monitors one above the other (a 1920 x 2160 screen), at GDK_SCALE=3: the
-#     window is sized for one monitor (1280 x 960), not for the screen's height.
+#     window is sized for one monitor (1280 x 960), not for the screen's height;
+#   - on an X server without RandR, the window is centred on the whole screen.
 # Each game is driven by an input script, so its window stays until the test ends the script.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/openbox_lib.sh"
@@ -119,6 +120,17 @@ geometry=$(e2e_window_geometry)
 echo "monitors one above the other, pointer on the lower, GDK_SCALE=3: $geometry"
 [[ "$geometry" == 1280x960+320+1140 ]] ||
     e2e_fail "on the lower of two monitors at GDK_SCALE=3 the window is $geometry, not 1280x960+320+1140"
+close_game
+
+# 5. An X server without RandR: the whole screen, as ever.
+e2e_stop_display
+e2e_start_display 1600x1200x24 -extension RANDR
+xrandr >/dev/null 2>&1 && e2e_fail "the display without RandR has it"
+open_game 100 100 1
+geometry=$(e2e_window_geometry)
+echo "no RandR, a 1600 x 1200 screen: $geometry"
+[[ "$geometry" == 640x480+480+360 ]] ||
+    e2e_fail "without RandR the window is $geometry, not in the middle of the screen (640x480+480+360)"
 close_game
 e2e_pass "the window opened wholly on the pointer's monitor, sized for it, with and without" \
     "Openbox; after Openbox quit, the game opened and ended with status 0"
