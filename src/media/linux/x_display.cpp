@@ -76,12 +76,15 @@ int passOverVanishedWindow(Display* display, XErrorEvent* event) {
 // older one, which would refuse the question.
 std::vector<Monitor> randrMonitors(Display* display, Window root) {
     std::vector<Monitor> monitors;
+    // Asked of Xlib first: RandR's own library, asked on a server without the extension, keeps
+    // a record for the connection that it never frees.
+    int opcode = 0;
     int eventBase = 0;
     int errorBase = 0;
+    if (!XQueryExtension(display, RANDR_NAME, &opcode, &eventBase, &errorBase)) return monitors;
     int major = 0;
     int minor = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
-        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
+    if (!XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
         return monitors;
     int count = 0;
     XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
