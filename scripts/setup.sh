@@ -7,7 +7,8 @@
 BW_PLAYER_PACKAGES=(
     # building the game and its data pack (Ninja: less work and more side by side than make)
     build-essential cmake ninja-build pkg-config
-    libsfml-dev libopenal-dev libx11-dev libxss-dev libgl-dev
+    libsfml-dev libopenal-dev libx11-dev libxss-dev libxrandr-dev libgl-dev
+    libdbus-1-dev # the desktop's screen saver, asked through the session bus
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )
 BW_TEST_BUILD_PACKAGES=(
@@ -25,7 +26,9 @@ BW_TEST_RUN_PACKAGES=(
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     pulseaudio # under SFML 3, the sound server the tests capture the game's sound from
-    x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
+    # xset, to set the screen saver going in the screen-saver test; xrandr, to lay out monitors
+    x11-xserver-utils
+    dbus-daemon # dbus-run-session: a session bus of the screen-saver test's own
     openbox # a real window manager for the window test (x11-utils brings xmessage)
     # the install tests: checking the menu entry, and the Debian package's Depends line,
     # which CPack works out with dpkg-shlibdeps (on the files `file` finds to be programs);

@@ -210,6 +210,8 @@ void MediaDeleter::operator()(Media* media) const {
 
 MediaPtr openSfmlMedia(std::string& error) {
     endOnLostDisplay();
+    // A window manager that has quit leaves its check window named; SFML asks about it.
+    passOverVanishedWindows();
     XDisplayCheck display;
     if (!display.open(error)) return MediaPtr{};
 

@@ -103,9 +103,30 @@ PixelSize smallestWindowSize(PixelSize opening) {
             std::min(kPictureHeight, opening.height) / 2};
 }
 
-PixelRect centredOnScreen(PixelSize window, PixelSize screen) {
-    return {std::max(0, (screen.width - window.width) / 2),
-            std::max(0, (screen.height - window.height) / 2), window.width, window.height};
+namespace {
+
+bool holds(const PixelRect& area, PixelPoint point) {
+    return point.x >= area.x && point.x - area.x < area.width && point.y >= area.y &&
+           point.y - area.y < area.height;
+}
+
+} // namespace
+
+PixelRect gameMonitor(std::span<const Monitor> monitors, std::optional<PixelPoint> pointer,
+                      PixelSize screen) {
+    const Monitor* chosen = nullptr;
+    for (const Monitor& monitor : monitors) {
+        if (monitor.area.width <= 0 || monitor.area.height <= 0) continue;
+        if (pointer && holds(monitor.area, *pointer)) return monitor.area;
+        if (!chosen || (monitor.primary && !chosen->primary)) chosen = &monitor;
+    }
+    if (chosen) return chosen->area;
+    return {0, 0, screen.width, screen.height};
+}
+
+PixelRect centredOn(PixelSize window, PixelRect area) {
+    return {area.x + std::max(0, (area.width - window.width) / 2),
+            area.y + std::max(0, (area.height - window.height) / 2), window.width, window.height};
 }
 
 } // namespace bw

@@ -4,6 +4,8 @@
 // for the figures and applies the answers.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 
 namespace bw {
@@ -60,8 +62,28 @@ PixelSize openingWindowSize(int scale, PixelSize screen);
 // fit the window and its frame on the screen.
 PixelSize smallestWindowSize(PixelSize opening);
 
-// The window's top-left corner, centred on the screen and wholly on it where it fits (at the
-// top-left corner where it does not).
-PixelRect centredOnScreen(PixelSize window, PixelSize screen);
+// A point on the screen, in pixels from its top-left corner.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// One monitor of a screen made of several (RandR): its part of the screen, and whether the
+// desktop names it the primary one.
+struct Monitor {
+    PixelRect area;
+    bool primary = false;
+};
+
+// The part of the screen the game's window opens on: the monitor holding the pointer, else the
+// primary one, else the first; the whole screen where the screen has no monitors to tell of
+// (no RandR) or none of them has a size. A pointer on the seam of two monitors is on the one
+// it points into (the right or lower one).
+PixelRect gameMonitor(std::span<const Monitor> monitors, std::optional<PixelPoint> pointer,
+                      PixelSize screen);
+
+// The window's top-left corner, centred on the area (a monitor, or the whole screen) and
+// wholly on it where it fits (at the area's top-left corner where it does not).
+PixelRect centredOn(PixelSize window, PixelRect area);
 
 } // namespace bw

@@ -43,15 +43,16 @@ PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
     const std::string dpi = display.xftDpi();
     const int scale = desktopScale(std::getenv("GDK_SCALE"), dpi.c_str(), warning);
     if (!warning.empty()) std::fputs(warning.c_str(), stderr);
-    return openingWindowSize(scale, {display.screenWidth(), display.screenHeight()});
+    const PixelRect monitor = display.monitor();
+    return openingWindowSize(scale, {monitor.width, monitor.height});
 }
 
 XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening) {
     // Left to itself, SFML 2.5 would put the window half the screen's width less half the
     // window's height from the top (partly below the bottom of a 1920 x 1080 screen), and
-    // SFML 3.1 in the top left corner.
-    const PixelRect place =
-        centredOnScreen(opening, {display.screenWidth(), display.screenHeight()});
+    // SFML 3.1 in the top left corner. On a screen of several monitors, the window belongs
+    // wholly to one of them.
+    const PixelRect place = centredOn(opening, display.monitor());
     return XWindowPlacement(place.x, place.y, opening.width, opening.height);
 }
 

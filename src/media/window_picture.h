@@ -19,12 +19,14 @@
 
 namespace bw {
 
-// The size for the window to open at on the display's screen, for the desktop's scale
+// The size for the window to open at on the display's screen (its monitor holding the pointer,
+// where it has several), for the desktop's scale
 // (GDK_SCALE or Xft.dpi). Says in a line on standard error when a scale it finds is unusable.
 PixelSize gameWindowOpeningSize(const XDisplayCheck& display);
 
 // While it lives, the game's window, opening at `opening`, is created in the middle of its
-// screen, wholly on it where it fits: where it stays unless a window manager places it.
+// screen (of its monitor: XDisplayCheck::monitor), wholly on it where it fits: where it stays
+// unless a window manager places it.
 XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening);
 
 // Settles the window just opened at `opening`: asks the window manager to keep it no smaller

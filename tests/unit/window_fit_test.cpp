@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,21 +173,87 @@ TEST(SmallestWindowSize, HalfTheOpeningSizeAtMostHalfThePicture) {
     EXPECT_EQ(smallestWindowSize({532, 399}), (PixelSize{266, 199}));
 }
 
-TEST(CentredOnScreen, WhollyOnTheScreen) {
+TEST(CentredOn, WhollyOnTheAreaGiven) {
     struct Case {
         PixelSize window;
-        PixelSize screen;
+        PixelRect area;
         PixelRect place;
     };
     const std::vector<Case> cases = {
-        {{640, 480}, {1024, 768}, {192, 144, 640, 480}},
-        {{640, 480}, {1600, 1200}, {480, 360, 640, 480}},
-        {{1280, 960}, {3840, 2160}, {1280, 600, 1280, 960}},
-        {{532, 399}, {640, 400}, {54, 0, 532, 399}},
-        {{640, 480}, {640, 400}, {0, 0, 640, 480}}, // too large: from the top-left corner
+        {{640, 480}, {0, 0, 1024, 768}, {192, 144, 640, 480}},
+        {{640, 480}, {0, 0, 1600, 1200}, {480, 360, 640, 480}},
+        {{1280, 960}, {0, 0, 3840, 2160}, {1280, 600, 1280, 960}},
+        {{532, 399}, {0, 0, 640, 400}, {54, 0, 532, 399}},
+        {{640, 480}, {0, 0, 640, 400}, {0, 0, 640, 480}}, // too large: from the top-left corner
+        // A monitor of a larger screen: centred on that monitor alone.
+        {{640, 480}, {1920, 0, 1920, 1080}, {2560, 300, 640, 480}},
+        {{1280, 960}, {1920, 0, 1920, 1080}, {2240, 60, 1280, 960}},
+        {{640, 480}, {0, 1080, 1920, 1080}, {640, 1380, 640, 480}},
+        {{640, 480}, {1920, 0, 600, 400}, {1920, 0, 640, 480}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(describe(centredOnScreen(c.window, c.screen)), describe(c.place));
+        EXPECT_EQ(describe(centredOn(c.window, c.area)), describe(c.place));
+}
+
+TEST(GameMonitor, ThePointersElseThePrimaryElseTheWholeScreen) {
+    const Monitor left{{0, 0, 1920, 1080}, false};
+    const Monitor right{{1920, 0, 1920, 1080}, false};
+    const Monitor rightPrimary{{1920, 0, 1920, 1080}, true};
+    const Monitor below{{0, 1080, 1280, 1024}, false};
+    const Monitor empty{{0, 0, 0, 0}, true};
+    struct Case {
+        const char* name;
+        std::vector<Monitor> monitors;
+        std::optional<PixelPoint> pointer;
+        PixelRect chosen;
+    };
+    const PixelSize screen{3840, 1080};
+    const std::vector<Case> cases = {
+        {"pointer on the left", {left, right}, PixelPoint{100, 500}, left.area},
+        {"pointer on the right", {left, right}, PixelPoint{3000, 500}, right.area},
+        {"pointer on the seam", {left, right}, PixelPoint{1920, 0}, right.area},
+        {"pointer at the left's last pixel", {left, right}, PixelPoint{1919, 1079}, left.area},
+        {"pointer on the right, left primary",
+         {Monitor{left.area, true}, right},
+         PixelPoint{3000, 0},
+         right.area},
+        {"no pointer: the primary", {left, rightPrimary}, std::nullopt, rightPrimary.area},
+        {"no pointer, no primary: the first", {right, left}, std::nullopt, right.area},
+        {"pointer outside every monitor: the primary",
+         {left, rightPrimary},
+         PixelPoint{500, 2000},
+         rightPrimary.area},
+        {"monitors one above the other", {left, below}, PixelPoint{10, 1500}, below.area},
+        {"a monitor of no size is passed over", {empty, right}, PixelPoint{10, 10}, right.area},
+        {"no monitors: the whole screen", {}, PixelPoint{10, 10}, {0, 0, 3840, 1080}},
+        {"only monitors of no size: the whole screen", {empty}, std::nullopt, {0, 0, 3840, 1080}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(describe(gameMonitor(c.monitors, c.pointer, screen)), describe(c.chosen))
+            << c.name;
+}
+
+// The window on two 1920 x 1080 monitors side by side (one 3840 x 1080 screen): sized against
+// the monitor, not the screen, and centred on it.
+TEST(GameMonitor, TheWindowOpensWhollyOnOneOfTwoMonitors) {
+    const std::vector<Monitor> monitors = {{{0, 0, 1920, 1080}, true},
+                                           {{1920, 0, 1920, 1080}, false}};
+    struct Case {
+        int scale;
+        int pointerX;
+        PixelRect window;
+    };
+    const std::vector<Case> cases = {
+        {1, 100, {640, 300, 640, 480}}, {1, 3000, {2560, 300, 640, 480}},
+        {2, 100, {320, 60, 1280, 960}}, {2, 3000, {2240, 60, 1280, 960}},
+        {3, 100, {320, 60, 1280, 960}}, {3, 3000, {2240, 60, 1280, 960}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect monitor = gameMonitor(monitors, PixelPoint{c.pointerX, 540}, {3840, 1080});
+        const PixelSize size = openingWindowSize(c.scale, {monitor.width, monitor.height});
+        EXPECT_EQ(describe(centredOn(size, monitor)), describe(c.window))
+            << "scale " << c.scale << ", pointer at x " << c.pointerX;
+    }
 }
 
 } // namespace

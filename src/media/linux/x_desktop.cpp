@@ -40,6 +40,7 @@ XWindowWatch::~XWindowWatch() {
 }
 
 void XWindowWatch::open(unsigned long window) {
+    busSaver_.open();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
     display_ = display;
@@ -66,6 +67,7 @@ void XWindowWatch::open(unsigned long window) {
 }
 
 void XWindowWatch::update() {
+    busSaver_.update();
     if (!display_) return;
     Display* display = asDisplay(display_);
     bool changed = false;
@@ -149,6 +151,7 @@ bool XWindowWatch::keyboardReaches() const {
 }
 
 void XWindowWatch::holdScreenSaver(bool hold) {
+    busSaver_.hold(hold);
     if (!display_ || !canSuspendSaver_ || hold == saverHeld_) return;
     saverHeld_ = hold;
     XScreenSaverSuspend(asDisplay(display_), hold ? True : False);

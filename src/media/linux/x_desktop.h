@@ -4,6 +4,8 @@
 // No Xlib type appears here (see x_display.h).
 #pragma once
 
+#include "media/linux/bus_screen_saver.h"
+
 namespace bw {
 
 // From now on, the X server going away (it crashed, the session ended) ends the game with one
@@ -14,7 +16,8 @@ void endOnLostDisplay();
 // A connection of its own to the X display, watching the game's window: it hears when the
 // window is unmapped (minimised), mapped again and rolled up or down (shaded, a state the
 // window manager keeps in the window's _NET_WM_STATE), and it asks X where the keyboard
-// focus is. It also holds off the X screen saver while asked to.
+// focus is. It also holds off the screen saver while asked to: the X server's own, and the
+// desktop's through the session bus (BusScreenSaver).
 class XWindowWatch {
   public:
     XWindowWatch() = default;
@@ -22,11 +25,12 @@ class XWindowWatch {
     XWindowWatch& operator=(const XWindowWatch&) = delete;
     ~XWindowWatch();
 
-    // Starts watching the window (its X handle). Without a connection every answer is the
-    // harmless one: keys reach the window, it is seen, the screen saver runs.
+    // Starts watching the window (its X handle), and joins the session bus. Without a
+    // connection every answer is the harmless one: keys reach the window, it is seen, the
+    // screen saver runs.
     void open(unsigned long window);
     // Takes the changes X has reported since the last call (no round trip to the X server
-    // unless something changed).
+    // unless something changed), and the session bus's answers that have come.
     void update();
     // Whether nobody can see the window: it is not viewable (minimised), or the window
     // manager has rolled it up or hidden it.
@@ -40,8 +44,9 @@ class XWindowWatch {
     // manager runs when the icon is set: told here, the icon is there for a window manager
     // or a panel that starts later, on every version.
     void setIcon(int width, int height, const unsigned char* pixels);
-    // Holds the X screen saver (and the screen's power saving) off, or lets it run again.
-    // Only a change reaches the X server. The hold ends with the connection in any case.
+    // Holds the X screen saver (and the screen's power saving) and the desktop's screen saver
+    // off, or lets them run again. Only a change reaches the X server and the bus. The hold
+    // ends with the watch in any case.
     void holdScreenSaver(bool hold);
 
   private:
@@ -56,6 +61,7 @@ class XWindowWatch {
     bool hidden_ = false;
     bool canSuspendSaver_ = false;
     bool saverHeld_ = false;
+    BusScreenSaver busSaver_;
 };
 
 } // namespace bw

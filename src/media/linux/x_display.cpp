@@ -5,14 +5,18 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -47,8 +51,10 @@ bool hasOpenGlVisual(Display* display, int screen, int depth) {
 }
 
 XErrorHandler previousErrorHandler = nullptr; // the one an XCreationGuard puts back
+XErrorHandler xlibErrorHandler = nullptr;     // the one passOverVanishedWindows passes on to
 
 int endOnXError(Display* display, XErrorEvent* event) {
+    if (isVanishedWindowError(event->error_code, event->request_code)) return 0;
     char what[160] = "";
     XGetErrorText(display, event->error_code, what, sizeof what);
     char request[80] = "";
@@ -61,7 +67,73 @@ int endOnXError(Display* display, XErrorEvent* event) {
     std::_Exit(1);
 }
 
+int passOverVanishedWindow(Display* display, XErrorEvent* event) {
+    if (isVanishedWindowError(event->error_code, event->request_code)) return 0;
+    return xlibErrorHandler ? xlibErrorHandler(display, event) : 0;
+}
+
+// The screen's monitors as RandR 1.5 tells them: none where the server has no RandR, or an
+// older one, which would refuse the question.
+std::vector<Monitor> randrMonitors(Display* display, Window root) {
+    std::vector<Monitor> monitors;
+    // Asked of Xlib first: RandR's own library, asked on a server without the extension, keeps
+    // a record for the connection that it never frees.
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XQueryExtension(display, RANDR_NAME, &opcode, &eventBase, &errorBase)) return monitors;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
+        return monitors;
+    int count = 0;
+    XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+    for (int i = 0; info && i < count; ++i)
+        monitors.push_back(
+            {{info[i].x, info[i].y, info[i].width, info[i].height}, info[i].primary != 0});
+    if (info) XRRFreeMonitors(info);
+    return monitors;
+}
+
+// Where the pointer is on the screen (root window `root`).
+std::optional<PixelPoint> pointerOn(Display* display, Window root) {
+    Window pointerRoot = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    // False where the pointer is on another screen of the display.
+    if (!XQueryPointer(display, root, &pointerRoot, &child, &x, &y, &windowX, &windowY, &mask))
+        return std::nullopt;
+    return PixelPoint{x, y};
+}
+
 } // namespace
+
+bool isVanishedWindowError(int errorCode, int requestCode) {
+    if (errorCode != BadWindow) return false;
+    switch (requestCode) {
+    case X_GetWindowAttributes:
+    case X_GetGeometry:
+    case X_QueryTree:
+    case X_GetProperty:
+    case X_ListProperties:
+    case X_QueryPointer:
+    case X_TranslateCoords:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void passOverVanishedWindows() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    xlibErrorHandler = XSetErrorHandler(passOverVanishedWindow);
+}
 
 bool XDisplayCheck::open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
@@ -78,8 +150,10 @@ bool XDisplayCheck::open(std::string& error) {
     const int screen = DefaultScreen(display);
     screen_ = screen;
     depth_ = static_cast<unsigned>(DefaultDepth(display, screen));
-    screenWidth_ = DisplayWidth(display, screen);
-    screenHeight_ = DisplayHeight(display, screen);
+    const Window root = RootWindow(display, screen);
+    const std::vector<Monitor> monitors = randrMonitors(display, root);
+    monitor_ = gameMonitor(monitors, pointerOn(display, root),
+                           {DisplayWidth(display, screen), DisplayHeight(display, screen)});
     int errorBase = 0;
     int eventBase = 0;
     if (!glXQueryExtension(display, &errorBase, &eventBase)) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "media/window_fit.h"
+
 namespace bw {
 
 // A connection to the X display, opened to learn whether an OpenGL window can be had on it
@@ -27,9 +29,10 @@ class XDisplayCheck {
     bool open(std::string& error);
     // The screen's colour depth in bits (16, 24, 30 ...): the depth to ask SFML for.
     unsigned depth() const { return depth_; }
-    // The size of that screen in pixels.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // The part of that screen the game's window opens on: where the screen is made of several
+    // monitors (RandR), the one holding the pointer, else the primary one; else the whole
+    // screen.
+    PixelRect monitor() const { return monitor_; }
     // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
     // "" where it is not set.
     std::string xftDpi() const;
@@ -41,12 +44,23 @@ class XDisplayCheck {
     void* display_ = nullptr;
     int screen_ = 0;
     unsigned depth_ = 0;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
+    PixelRect monitor_;
 };
 
+// Whether an X error (its error and request codes) only says that a window the game asked
+// about is gone: the answer to a question about another program's window (a window manager
+// that has quit, a window destroyed between two questions). It means "no such window", never
+// a fault of the game's.
+bool isVanishedWindowError(int errorCode, int requestCode);
+
+// From now on, X errors that only say a window the game asked about is gone are passed over;
+// every other error goes to the handler there was (Xlib's own report and exit).
+void passOverVanishedWindows();
+
 // While it lives, an X error ends the game with one line, "brambleward: cannot open a window:
-// ..." naming the refused request, and status 1, instead of Xlib's report of several lines:
+// ..." naming the refused request, and status 1, instead of Xlib's report of several lines
+// (except an error that only says a window asked about is gone: SFML asks about the window
+// manager's check window, which a window manager that has quit or crashed leaves named):
 // for the window's creation, where a refusal the checks did not foresee would otherwise
 // leave SFML drawing into a window that does not exist.
 class XCreationGuard {

@@ -3,7 +3,7 @@
 // serve every SFML version the game builds on: SFML 2.5.1 (Debian 12), 2.6.2 (Debian 13) and
 // 3.1.0 (Debian testing) all ask for the visuals with no mask, and 2.5.1 and 3.1.0 create the
 // window away from the middle of the screen (2.6.2 centres it itself, on the screen's first
-// monitor; the game's placement agrees with it there). Both
+// monitor; the game puts it on the monitor holding the pointer). Both
 // definitions here take the place of Xlib's in every program that links the SFML media layer
 // (the game, its SFML test tools and benchmarks; never the headless programs), and pass every
 // other call on to Xlib unchanged. media_sfml.cpp opens the window under their care.
@@ -61,7 +61,8 @@ bool isRootWindow(Display* display, Window window) {
 // less half the window's height from the top, 3.1.0 in the top left corner, 2.6.2 in the
 // middle of the screen's first monitor); the game's definition of
 // XCreateWindow, which SFML's calls reach before Xlib's, puts the window of the size asked for
-// where an XWindowPlacement says. Every other window is created unchanged.
+// where an XWindowPlacement says, and names that place as the program's own (PPosition).
+// Every other window is created unchanged.
 extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, unsigned width,
                                 unsigned height, unsigned borderWidth, int depth,
                                 unsigned windowClass, Visual* visual, unsigned long valueMask,
@@ -70,13 +71,25 @@ extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, u
                               unsigned, Visual*, unsigned long, XSetWindowAttributes*);
     static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
     if (!xlib) return 0;
-    if (wantedPlace.pending && width == wantedPlace.width && height == wantedPlace.height &&
-        isRootWindow(display, parent)) {
+    const bool placed = wantedPlace.pending && width == wantedPlace.width &&
+                        height == wantedPlace.height && isRootWindow(display, parent);
+    if (placed) {
         x = wantedPlace.x;
         y = wantedPlace.y;
     }
-    return xlib(display, parent, x, y, width, height, borderWidth, depth, windowClass, visual,
-                valueMask, attributes);
+    const Window window = xlib(display, parent, x, y, width, height, borderWidth, depth,
+                               windowClass, visual, valueMask, attributes);
+    if (placed && window) {
+        // The place is the program's own choice (PPosition): a window manager that would
+        // otherwise put the window on a monitor of its own choosing (Openbox: its first) keeps
+        // it on the one the game chose, the one with the pointer.
+        XSizeHints hints{};
+        hints.flags = PPosition;
+        hints.x = x;
+        hints.y = y;
+        XSetWMNormalHints(display, window, &hints);
+    }
+    return window;
 }
 
 namespace bw {
