@@ -1,12 +1,13 @@
-// Where SFML's X11 code falls short, the game answers two of its Xlib calls itself:
-// XGetVisualInfo (the choice of visual) and XCreateWindow (the window's first place). Both
-// serve every SFML version the game builds on: SFML 2.5.1 (Debian 12), 2.6.2 (Debian 13) and
-// 3.1.0 (Debian testing) all ask for the visuals with no mask, and 2.5.1 and 3.1.0 create the
-// window away from the middle of the screen (2.6.2 centres it itself, on the screen's first
-// monitor; the game puts it on the monitor holding the pointer). Both
-// definitions here take the place of Xlib's in every program that links the SFML media layer
-// (the game, its SFML test tools and benchmarks; never the headless programs), and pass every
-// other call on to Xlib unchanged. media_sfml.cpp opens the window under their care.
+// Where SFML's X11 code falls short, the game answers three of its Xlib calls itself:
+// XGetVisualInfo (the choice of visual), XCreateWindow (the window's first place) and
+// XSetWMNormalHints (that place kept named as the program's own). They serve every SFML
+// version the game builds on: SFML 2.5.1 (Debian 12), 2.6.2 (Debian 13) and 3.1.0 (Debian
+// testing) all ask for the visuals with no mask, and 2.5.1 and 3.1.0 create the window away
+// from the middle of the screen (2.6.2 centres it itself, on the screen's first monitor; the
+// game puts it on the monitor holding the pointer). The definitions here take the place of
+// Xlib's in every program that links the SFML media layer (the game, its SFML test tools and
+// benchmarks; never the headless programs), and pass every other call on to Xlib unchanged.
+// media_sfml.cpp opens the window under their care.
 #include "media/linux/xlib_overrides.h"
 
 #include <X11/Xlib.h>
@@ -48,6 +49,22 @@ struct WindowPlace {
     unsigned height = 0;
 };
 WindowPlace wantedPlace;
+// The game's window, once created where an XWindowPlacement asked, and that place.
+struct PlacedWindow {
+    Window window = 0;
+    int x = 0;
+    int y = 0;
+};
+PlacedWindow placedWindow;
+
+// Names the window's place as the program's own choice (PPosition) in `hints`, unless they
+// already name one.
+void namePlace(XSizeHints& hints) {
+    if (hints.flags & (USPosition | PPosition)) return;
+    hints.flags |= PPosition;
+    hints.x = placedWindow.x;
+    hints.y = placedWindow.y;
+}
 
 bool isRootWindow(Display* display, Window window) {
     for (int screen = 0; screen < ScreenCount(display); ++screen)
@@ -83,13 +100,29 @@ extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, u
         // The place is the program's own choice (PPosition): a window manager that would
         // otherwise put the window on a monitor of its own choosing (Openbox: its first) keeps
         // it on the one the game chose, the one with the pointer.
+        placedWindow = {window, x, y};
         XSizeHints hints{};
-        hints.flags = PPosition;
-        hints.x = x;
-        hints.y = y;
+        namePlace(hints);
         XSetWMNormalHints(display, window, &hints);
     }
     return window;
+}
+
+// SFML 3 sets the window's size hints itself after creating it, replacing the ones above
+// before the window is mapped; the game's definition of XSetWMNormalHints keeps the place
+// named in whatever hints are set on the game's window. Every other call goes to Xlib
+// unchanged.
+extern "C" void XSetWMNormalHints(Display* display, Window window, XSizeHints* hints) {
+    using Set = void (*)(Display*, Window, XSizeHints*);
+    static const auto xlib = reinterpret_cast<Set>(dlsym(RTLD_NEXT, "XSetWMNormalHints"));
+    if (!xlib) return;
+    if (!hints || window == 0 || window != placedWindow.window) {
+        xlib(display, window, hints);
+        return;
+    }
+    XSizeHints named = *hints;
+    namePlace(named);
+    xlib(display, window, &named);
 }
 
 namespace bw {

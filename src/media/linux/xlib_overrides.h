@@ -1,6 +1,6 @@
-// The game's answers to two of SFML's Xlib calls (xlib_overrides.cpp): the visual
+// The game's answers to three of SFML's Xlib calls (xlib_overrides.cpp): the visual
 // of the window is one of the screen DISPLAY names at its depth, and the window is created
-// where an XWindowPlacement says.
+// where an XWindowPlacement says, that place named as the program's own in its size hints.
 #pragma once
 
 namespace bw {
