@@ -25,6 +25,7 @@ BW_TEST_RUN_PACKAGES=(
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     pulseaudio # under SFML 3, the sound server the tests capture the game's sound from
+    pulseaudio-utils # pactl and parec: the game's stream on a test's own sound server
     x11-xserver-utils # xset, to set the screen saver going in the screen-saver test
     openbox # a real window manager for the window test (x11-utils brings xmessage)
     # the install tests: checking the menu entry, and the Debian package's Depends line,

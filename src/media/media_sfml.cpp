@@ -8,6 +8,7 @@
 // every draw reuses, one text drawable per text of the game (its string is only replaced
 // when the game's string changes), the two fonts, six sound buffers and three sounds.
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -75,8 +76,20 @@ struct Audio {
     sf::Sound fireSound{buffers.of(Sound::Pluck1)};
     sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
     sf::Sound music{buffers.none};
-    bool musicHasBuffer = false; // one of the game's: only then does the music play
 };
+
+// What the music is to be doing, kept apart from the sounds so that it can be taken up again
+// where it would be when the sounds are made anew.
+struct MusicState {
+    int buffer = 0; // the game's sound number (1 ... kSoundBuffers), 0 for none
+    bool looping = false;
+    float volume = 100;
+    bool playing = false; // since `sincePlay` was restarted, unless stopped
+    sf::Clock sincePlay;
+};
+
+// How often, in frames, the game asks whether the audio device is still there.
+constexpr int kAudioCheckFrames = 60;
 
 } // namespace
 
@@ -111,6 +124,10 @@ struct Media {
     bool bannerFontDraws = false;
 
     std::optional<Audio> audio;
+    MusicState music;
+    // Set when the device was lost: the game then looks for one again at every check.
+    bool audioLost = false;
+    int framesToAudioCheck = kAudioCheckFrames;
 
     // Whether the window has the keyboard focus and can be seen: the held keys count only
     // while it has and can. Known at start-up, then followed through the window's focus
@@ -208,6 +225,7 @@ void MediaDeleter::operator()(Media* media) const {
 }
 
 MediaPtr openSfmlMedia(std::string& error) {
+    prepareAudioEnvironment();
     endOnLostDisplay();
     XDisplayCheck display;
     if (!display.open(error)) return MediaPtr{};
@@ -397,7 +415,86 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     return slot.width;
 }
 
+namespace {
+
+// Gives the music the buffer, loop and volume `state` says (giving it a buffer stops it).
+void applyMusic(Audio& audio, const MusicState& state) {
+    audio.music.stop();
+    audio.music.setBuffer(state.buffer > 0 ? audio.buffers.each[state.buffer - 1]
+                                           : audio.buffers.none);
+    sfml::setLooping(audio.music, state.looping);
+    audio.music.setVolume(state.volume);
+}
+
+// Where the music would be now, had it played on since it was started: nothing when it has
+// ended (or was never started).
+std::optional<sf::Time> musicPosition(const Audio& audio, const MusicState& state) {
+    if (!state.playing || state.buffer == 0) return std::nullopt;
+    const std::int64_t length = audio.buffers.each[state.buffer - 1].getDuration().asMicroseconds();
+    const std::int64_t played = state.sincePlay.getElapsedTime().asMicroseconds();
+    if (length <= 0) return std::nullopt;
+    if (played < length) return sf::microseconds(played);
+    if (!state.looping) return std::nullopt;
+    return sf::microseconds(played % length);
+}
+
+// Makes the sounds anew on a device opened anew, the music taken up where it would be.
+void remakeAudio(Media& media) {
+    media.audioLost = false;
+    Audio& audio = media.audio.emplace();
+    applyMusic(audio, media.music);
+    if (const std::optional<sf::Time> position = musicPosition(audio, media.music)) {
+        audio.music.play();
+        audio.music.setPlayingOffset(*position);
+    }
+}
+
+// Once a second, counted in frames: whether the device the sounds play on is still there.
+// A lost one is said once, and its sounds are all released (only then does SFML 2 let its
+// device go); from then on, every check looks for a device again, and the sounds are made
+// anew on the first that opens, on whatever server or output is there now.
+void watchAudioDevice(Media& media) {
+    if (--media.framesToAudioCheck > 0) return;
+    media.framesToAudioCheck = kAudioCheckFrames;
+    if (media.audio && audioDeviceLost()) {
+        if (!media.audioLost) {
+            std::fprintf(stderr,
+                         "brambleward: the sound device was lost; the sound comes back when "
+                         "it does\n");
+        }
+        media.audioLost = true;
+        media.audio.reset();
+    }
+    if (media.audioLost && !media.audio && audioDeviceAvailable(true)) remakeAudio(media);
+}
+
+} // namespace
+
 void mediaSound(Media& media, SoundOp op, int arg) {
+    MusicState& music = media.music;
+    switch (op) {
+    case SoundOp::MusicStop:
+        music.playing = false;
+        break;
+    case SoundOp::MusicBuffer:
+        music.playing = false; // giving the music a buffer stops it
+        music.buffer = arg > 0 && arg <= kSoundBuffers ? arg : 0;
+        break;
+    case SoundOp::MusicLoop:
+        music.looping = arg != 0;
+        break;
+    case SoundOp::MusicVolume:
+        music.volume = static_cast<float>(arg);
+        break;
+    case SoundOp::MusicPlay:
+        if (music.buffer > 0) {
+            music.playing = true;
+            music.sincePlay.restart();
+        }
+        break;
+    default:
+        break;
+    }
     if (!media.audio) return;
     Audio& a = *media.audio;
     switch (op) {
@@ -411,19 +508,16 @@ void mediaSound(Media& media, SoundOp op, int arg) {
         a.music.stop();
         break;
     case SoundOp::MusicBuffer:
-        // Giving the music a buffer stops it.
-        a.music.stop();
-        a.musicHasBuffer = arg > 0 && arg <= kSoundBuffers;
-        a.music.setBuffer(a.musicHasBuffer ? a.buffers.each[arg - 1] : a.buffers.none);
+        applyMusic(a, music);
         break;
     case SoundOp::MusicLoop:
-        sfml::setLooping(a.music, arg != 0);
+        sfml::setLooping(a.music, music.looping);
         break;
     case SoundOp::MusicVolume:
-        a.music.setVolume(static_cast<float>(arg));
+        a.music.setVolume(music.volume);
         break;
     case SoundOp::MusicPlay:
-        if (a.musicHasBuffer) a.music.play();
+        if (music.buffer > 0) a.music.play();
         break;
     }
 }
@@ -545,6 +639,7 @@ void restUnseen(Media& media) {
 } // namespace
 
 void mediaPresent(Media& media) {
+    watchAudioDevice(media);
     if (media.hidden) {
         restUnseen(media);
         return;
