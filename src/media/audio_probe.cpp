@@ -216,12 +216,6 @@ bool audioDeviceLost() {
     return connected == ALC_FALSE;
 }
 
-#else
-
-bool audioDeviceLost() {
-    return false;
-}
-
 #endif
 
 } // namespace bw

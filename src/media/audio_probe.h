@@ -2,6 +2,8 @@
 // whether the one played on has been lost since.
 #pragma once
 
+#include "media/sfml_versions.h"
+
 namespace bw {
 
 // Makes the game's sound known to the desktop for what it is, before the first sound object
@@ -23,11 +25,13 @@ void prepareAudioEnvironment();
 // lost, and the game has said so).
 bool audioDeviceAvailable(bool quiet = false);
 
-// Whether the device the sound objects play on has gone (its sound server ended or
-// restarted, its card unplugged): then they play into nothing until they are all released and
-// made again, which opens the device anew. A cheap question, asked once a second. Under
-// SFML 2 OpenAL answers it (its disconnect extension); under SFML 3 the engine follows the
-// server by itself as far as it can, and the answer is always no.
+// Under SFML 2: whether the OpenAL device the sound objects play on has gone (its sound
+// server ended or restarted, its card unplugged), as OpenAL's disconnect extension tells;
+// then they play into nothing until they are all released and made again, which opens the
+// device anew. A cheap question, asked once a second. (SFML 3's engine tells nothing of the
+// kind; the SFML layer watches its sounds move instead.)
+#if !BRAMBLEWARD_SFML3
 bool audioDeviceLost();
+#endif
 
 } // namespace bw

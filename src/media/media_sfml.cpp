@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "media/audio_probe.h"
 #include "media/linux/x_desktop.h"
@@ -55,19 +56,36 @@ struct WidthSlot {
     float width = 0;
 };
 
+#if BRAMBLEWARD_SFML3
+// The length of the silence that SFML 3's engine plays over and over to show that it still
+// plays (Audio::heartbeat): a second and a frame, a prime number of sample frames, so that
+// no whole number of the device's periods brings its position back to where it was.
+constexpr std::size_t kHeartbeatSamples = 44101;
+#endif
+
 // The six sound buffers, loaded from the data pack as they are made; a missing file leaves
 // its buffer empty (SFML says why) and its sound silent. `none` is the music's until the
 // first Area load gives it one of the game's.
 struct SoundBuffers {
     std::array<sf::SoundBuffer, kSoundBuffers> each{};
     sf::SoundBuffer none;
+#if BRAMBLEWARD_SFML3
+    sf::SoundBuffer silence;
+#endif
 
     SoundBuffers() {
         for (int i = 0; i < kSoundBuffers; ++i) {
             (void)each[i].loadFromFile(soundFile(static_cast<Sound>(i + 1)));
         }
+#if BRAMBLEWARD_SFML3
+        const std::vector<std::int16_t> zeros(kHeartbeatSamples, 0);
+        (void)silence.loadFromSamples(zeros.data(), zeros.size(), 1, 44100,
+                                      {sf::SoundChannel::Mono});
+#endif
     }
-    const sf::SoundBuffer& of(Sound sound) const { return each[static_cast<int>(sound) - 1]; }
+    const sf::SoundBuffer& of(Sound sound) const {
+        return each[static_cast<int>(sound) - 1];
+    }
 };
 
 // The sound buffers and the three sounds; they exist only when there is an audio device.
@@ -76,6 +94,17 @@ struct Audio {
     sf::Sound fireSound{buffers.of(Sound::Pluck1)};
     sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
     sf::Sound music{buffers.none};
+#if BRAMBLEWARD_SFML3
+    // SFML 3's engine keeps its sounds "playing" when its device stops taking sound (its
+    // sound server gone), and says nothing: their positions stand still. This silence, played
+    // over and over for as long as the sounds live, shows whether they still move.
+    sf::Sound heartbeat{buffers.silence};
+
+    Audio() {
+        sfml::setLooping(heartbeat, true);
+        heartbeat.play();
+    }
+#endif
 };
 
 // What the music is to be doing, kept apart from the sounds so that it can be taken up again
@@ -90,6 +119,18 @@ struct MusicState {
 
 // How often, in frames, the game asks whether the audio device is still there.
 constexpr int kAudioCheckFrames = 60;
+
+#if BRAMBLEWARD_SFML3
+// What was last seen of the heartbeat (Audio::heartbeat), and when. Its position is compared
+// only after half a second has passed (frames run faster than the clock in tests), and a
+// standstill counts only once it has been seen moving on this device: a device that never
+// took sound (a suspended output) is not lost, and is not opened again and again.
+struct HeartbeatWatch {
+    sf::Time position;
+    sf::Clock sinceLook;
+    bool moved = false;
+};
+#endif
 
 } // namespace
 
@@ -128,6 +169,9 @@ struct Media {
     // Set when the device was lost: the game then looks for one again at every check.
     bool audioLost = false;
     int framesToAudioCheck = kAudioCheckFrames;
+#if BRAMBLEWARD_SFML3
+    HeartbeatWatch heartbeat;
+#endif
 
     // Whether the window has the keyboard focus and can be seen: the held keys count only
     // while it has and can. Known at start-up, then followed through the window's focus
@@ -438,9 +482,31 @@ std::optional<sf::Time> musicPosition(const Audio& audio, const MusicState& stat
     return sf::microseconds(played % length);
 }
 
+// Whether the device the sounds play on is gone: OpenAL says so under SFML 2; under SFML 3
+// the heartbeat has stood still since the last look.
+bool soundsLost(Media& media) {
+#if BRAMBLEWARD_SFML3
+    HeartbeatWatch& watch = media.heartbeat;
+    if (watch.sinceLook.getElapsedTime() < sf::milliseconds(500)) return false;
+    const sf::Time position = media.audio->heartbeat.getPlayingOffset();
+    const bool still = position == watch.position;
+    const bool lost = still && watch.moved;
+    watch.moved = watch.moved || !still;
+    watch.position = position;
+    watch.sinceLook.restart();
+    return lost;
+#else
+    (void)media;
+    return audioDeviceLost();
+#endif
+}
+
 // Makes the sounds anew on a device opened anew, the music taken up where it would be.
 void remakeAudio(Media& media) {
     media.audioLost = false;
+#if BRAMBLEWARD_SFML3
+    media.heartbeat = HeartbeatWatch{};
+#endif
     Audio& audio = media.audio.emplace();
     applyMusic(audio, media.music);
     if (const std::optional<sf::Time> position = musicPosition(audio, media.music)) {
@@ -456,7 +522,7 @@ void remakeAudio(Media& media) {
 void watchAudioDevice(Media& media) {
     if (--media.framesToAudioCheck > 0) return;
     media.framesToAudioCheck = kAudioCheckFrames;
-    if (media.audio && audioDeviceLost()) {
+    if (media.audio && soundsLost(media)) {
         if (!media.audioLost) {
             std::fprintf(stderr,
                          "brambleward: the sound device was lost; the sound comes back when "
