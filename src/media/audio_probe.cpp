@@ -1,12 +1,14 @@
 // Whether there is an audio device to play on (see audio_probe.h).
 #include "media/audio_probe.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "media/sfml_versions.h"
@@ -184,6 +186,27 @@ void prepareAudioEnvironment() {
     const std::string path = "/proc/self/fd/" + std::to_string(file);
     setenv("ALSOFT_CONF", path.c_str(), 0);
 #endif
+}
+
+DroppedStandardError::DroppedStandardError() {
+    std::fflush(stderr);
+    std::cerr.flush();
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    saved_ = dup(STDERR_FILENO);
+    if (saved_ >= 0 && dup2(nowhere, STDERR_FILENO) < 0) {
+        close(saved_);
+        saved_ = -1;
+    }
+    close(nowhere);
+}
+
+DroppedStandardError::~DroppedStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    std::cerr.flush();
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
 }
 
 bool audioDeviceAvailable(bool quiet) {

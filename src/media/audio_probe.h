@@ -25,6 +25,21 @@ void prepareAudioEnvironment();
 // lost, and the game has said so).
 bool audioDeviceAvailable(bool quiet = false);
 
+// While it lives, nothing written to standard error reaches it (it goes to /dev/null): the
+// sound libraries' reports of their failures while the sounds of a lost device are released
+// (SFML 3's engine cannot stop a stream its server has dropped, and says so), which the
+// game's one line has said already.
+class DroppedStandardError {
+  public:
+    DroppedStandardError();
+    DroppedStandardError(const DroppedStandardError&) = delete;
+    DroppedStandardError& operator=(const DroppedStandardError&) = delete;
+    ~DroppedStandardError();
+
+  private:
+    int saved_ = -1;
+};
+
 // Under SFML 2: whether the OpenAL device the sound objects play on has gone (its sound
 // server ended or restarted, its card unplugged), as OpenAL's disconnect extension tells;
 // then they play into nothing until they are all released and made again, which opens the

@@ -529,6 +529,7 @@ void watchAudioDevice(Media& media) {
                          "it does\n");
         }
         media.audioLost = true;
+        const DroppedStandardError dropped;
         media.audio.reset();
     }
     if (media.audioLost && !media.audio && audioDeviceAvailable(true)) remakeAudio(media);
