@@ -6,7 +6,10 @@
 // Everything is created when the window opens and reused for the whole run: one texture
 // per picture file (loaded the first time it is asked for, never again), one sprite that
 // every draw reuses, one text drawable per text of the game (its string is only replaced
-// when the game's string changes), the two fonts, six sound buffers and three sounds.
+// when the game's string changes), the two fonts, six sound buffers and three sounds. The
+// sound buffers and sounds are made anew, once, when the audio device was lost and opens again
+// (a sound server that restarted): that is no steady frame. Whether it is still there is asked
+// once a second, a question that costs next to nothing.
 #include <array>
 #include <cstdint>
 #include <cstdio>
