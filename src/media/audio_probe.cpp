@@ -159,10 +159,12 @@ void prepareAudioEnvironment() {
     for (const DesktopProperty& property : kDesktopProperties)
         setPulseProperty(property);
     // A PipeWire stream of its own (OpenAL Soft 1.24's first choice where PipeWire runs) takes
-    // its properties from PIPEWIRE_PROPS, PipeWire's spelling of the same.
+    // further properties from PIPEWIRE_PROPS, PipeWire's spelling of the same; there the
+    // stream's own name can be given too (the PulseAudio libraries name their streams
+    // themselves: OpenAL "Playback Stream", SFML 3's engine "miniaudio:N").
     setenv("PIPEWIRE_PROPS",
            "{ application.name = \"Brambleward\" application.icon-name = \"brambleward\" "
-           "media.role = \"Game\" }",
+           "media.role = \"Game\" media.name = \"Music and sound effects\" }",
            0);
 #if !BRAMBLEWARD_SFML3
     // OpenAL reports a lost sound server on standard error from its own threads, several raw
