@@ -26,6 +26,7 @@ BW_TEST_RUN_PACKAGES=(
     # queries, screenshots and a look at captured sound
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick sox
     pulseaudio # under SFML 3, the sound server the tests capture the game's sound from
+    pulseaudio-utils # pactl and parec: the game's stream on a test's own sound server
     # xset, to set the screen saver going in the screen-saver test; xrandr, to lay out monitors
     x11-xserver-utils
     dbus-daemon # dbus-run-session: a session bus of the screen-saver test's own

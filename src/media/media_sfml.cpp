@@ -6,13 +6,18 @@
 // Everything is created when the window opens and reused for the whole run: one texture
 // per picture file (loaded the first time it is asked for, never again), one sprite that
 // every draw reuses, one text drawable per text of the game (its string is only replaced
-// when the game's string changes), the two fonts, six sound buffers and three sounds.
+// when the game's string changes), the two fonts, six sound buffers and three sounds. The
+// sound buffers and sounds are made anew, once, when the audio device was lost and opens again
+// (a sound server that restarted): that is no steady frame. Whether it is still there is asked
+// once a second, a question that costs next to nothing.
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "media/audio_probe.h"
 #include "media/linux/x_desktop.h"
@@ -54,19 +59,36 @@ struct WidthSlot {
     float width = 0;
 };
 
+#if BRAMBLEWARD_SFML3
+// The length of the silence that SFML 3's engine plays over and over to show that it still
+// plays (Audio::heartbeat): a second and a frame, a prime number of sample frames, so that
+// no whole number of the device's periods brings its position back to where it was.
+constexpr std::size_t kHeartbeatSamples = 44101;
+#endif
+
 // The six sound buffers, loaded from the data pack as they are made; a missing file leaves
 // its buffer empty (SFML says why) and its sound silent. `none` is the music's until the
 // first Area load gives it one of the game's.
 struct SoundBuffers {
     std::array<sf::SoundBuffer, kSoundBuffers> each{};
     sf::SoundBuffer none;
+#if BRAMBLEWARD_SFML3
+    sf::SoundBuffer silence;
+#endif
 
     SoundBuffers() {
         for (int i = 0; i < kSoundBuffers; ++i) {
             (void)each[i].loadFromFile(soundFile(static_cast<Sound>(i + 1)));
         }
+#if BRAMBLEWARD_SFML3
+        const std::vector<std::int16_t> zeros(kHeartbeatSamples, 0);
+        (void)silence.loadFromSamples(zeros.data(), zeros.size(), 1, 44100,
+                                      {sf::SoundChannel::Mono});
+#endif
     }
-    const sf::SoundBuffer& of(Sound sound) const { return each[static_cast<int>(sound) - 1]; }
+    const sf::SoundBuffer& of(Sound sound) const {
+        return each[static_cast<int>(sound) - 1];
+    }
 };
 
 // The sound buffers and the three sounds; they exist only when there is an audio device.
@@ -75,8 +97,43 @@ struct Audio {
     sf::Sound fireSound{buffers.of(Sound::Pluck1)};
     sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
     sf::Sound music{buffers.none};
-    bool musicHasBuffer = false; // one of the game's: only then does the music play
+#if BRAMBLEWARD_SFML3
+    // SFML 3's engine keeps its sounds "playing" when its device stops taking sound (its
+    // sound server gone), and says nothing: their positions stand still. This silence, played
+    // over and over for as long as the sounds live, shows whether they still move.
+    sf::Sound heartbeat{buffers.silence};
+
+    Audio() {
+        sfml::setLooping(heartbeat, true);
+        heartbeat.play();
+    }
+#endif
 };
+
+// What the music is to be doing, kept apart from the sounds so that it can be taken up again
+// where it would be when the sounds are made anew.
+struct MusicState {
+    int buffer = 0; // the game's sound number (1 ... kSoundBuffers), 0 for none
+    bool looping = false;
+    float volume = 100;
+    bool playing = false; // since `sincePlay` was restarted, unless stopped
+    sf::Clock sincePlay;
+};
+
+// How often, in frames, the game asks whether the audio device is still there.
+constexpr int kAudioCheckFrames = 60;
+
+#if BRAMBLEWARD_SFML3
+// What was last seen of the heartbeat (Audio::heartbeat), and when. Its position is compared
+// only after half a second has passed (frames run faster than the clock in tests), and a
+// standstill counts only once it has been seen moving on this device: a device that never
+// took sound (a suspended output) is not lost, and is not opened again and again.
+struct HeartbeatWatch {
+    sf::Time position;
+    sf::Clock sinceLook;
+    bool moved = false;
+};
+#endif
 
 } // namespace
 
@@ -111,6 +168,13 @@ struct Media {
     bool bannerFontDraws = false;
 
     std::optional<Audio> audio;
+    MusicState music;
+    // Set when the device was lost: the game then looks for one again at every check.
+    bool audioLost = false;
+    int framesToAudioCheck = kAudioCheckFrames;
+#if BRAMBLEWARD_SFML3
+    HeartbeatWatch heartbeat;
+#endif
 
     // Whether the window has the keyboard focus and can be seen: the held keys count only
     // while it has and can. Known at start-up, then followed through the window's focus
@@ -209,6 +273,7 @@ void MediaDeleter::operator()(Media* media) const {
 }
 
 MediaPtr openSfmlMedia(std::string& error) {
+    prepareAudioEnvironment();
     endOnLostDisplay();
     // A window manager that has quit leaves its check window named; SFML asks about it.
     passOverVanishedWindows();
@@ -400,7 +465,109 @@ float mediaTextWidth(Media& media, Font font, const char* string) {
     return slot.width;
 }
 
+namespace {
+
+// Gives the music the buffer, loop and volume `state` says (giving it a buffer stops it).
+void applyMusic(Audio& audio, const MusicState& state) {
+    audio.music.stop();
+    audio.music.setBuffer(state.buffer > 0 ? audio.buffers.each[state.buffer - 1]
+                                           : audio.buffers.none);
+    sfml::setLooping(audio.music, state.looping);
+    audio.music.setVolume(state.volume);
+}
+
+// Where the music would be now, had it played on since it was started: nothing when it has
+// ended (or was never started).
+std::optional<sf::Time> musicPosition(const Audio& audio, const MusicState& state) {
+    if (!state.playing || state.buffer == 0) return std::nullopt;
+    const std::int64_t length = audio.buffers.each[state.buffer - 1].getDuration().asMicroseconds();
+    const std::int64_t played = state.sincePlay.getElapsedTime().asMicroseconds();
+    if (length <= 0) return std::nullopt;
+    if (played < length) return sf::microseconds(played);
+    if (!state.looping) return std::nullopt;
+    return sf::microseconds(played % length);
+}
+
+// Whether the device the sounds play on is gone: OpenAL says so under SFML 2; under SFML 3
+// the heartbeat has stood still since the last look.
+bool soundsLost(Media& media) {
+#if BRAMBLEWARD_SFML3
+    HeartbeatWatch& watch = media.heartbeat;
+    if (watch.sinceLook.getElapsedTime() < sf::milliseconds(500)) return false;
+    const sf::Time position = media.audio->heartbeat.getPlayingOffset();
+    const bool still = position == watch.position;
+    const bool lost = still && watch.moved;
+    watch.moved = watch.moved || !still;
+    watch.position = position;
+    watch.sinceLook.restart();
+    return lost;
+#else
+    (void)media;
+    return audioDeviceLost();
+#endif
+}
+
+// Makes the sounds anew on a device opened anew, the music taken up where it would be.
+void remakeAudio(Media& media) {
+    media.audioLost = false;
+#if BRAMBLEWARD_SFML3
+    media.heartbeat = HeartbeatWatch{};
+#endif
+    Audio& audio = media.audio.emplace();
+    applyMusic(audio, media.music);
+    if (const std::optional<sf::Time> position = musicPosition(audio, media.music)) {
+        audio.music.play();
+        audio.music.setPlayingOffset(*position);
+    }
+}
+
+// Once a second, counted in frames: whether the device the sounds play on is still there.
+// A lost one is said once, and its sounds are all released (only then does SFML 2 let its
+// device go); from then on, every check looks for a device again, and the sounds are made
+// anew on the first that opens, on whatever server or output is there now.
+void watchAudioDevice(Media& media) {
+    if (--media.framesToAudioCheck > 0) return;
+    media.framesToAudioCheck = kAudioCheckFrames;
+    if (media.audio && soundsLost(media)) {
+        if (!media.audioLost) {
+            std::fprintf(stderr,
+                         "brambleward: the sound device was lost; the sound comes back when "
+                         "it does\n");
+        }
+        media.audioLost = true;
+        const DroppedStandardError dropped;
+        media.audio.reset();
+    }
+    if (media.audioLost && !media.audio && audioDeviceAvailable(true)) remakeAudio(media);
+}
+
+} // namespace
+
 void mediaSound(Media& media, SoundOp op, int arg) {
+    MusicState& music = media.music;
+    switch (op) {
+    case SoundOp::MusicStop:
+        music.playing = false;
+        break;
+    case SoundOp::MusicBuffer:
+        music.playing = false; // giving the music a buffer stops it
+        music.buffer = arg > 0 && arg <= kSoundBuffers ? arg : 0;
+        break;
+    case SoundOp::MusicLoop:
+        music.looping = arg != 0;
+        break;
+    case SoundOp::MusicVolume:
+        music.volume = static_cast<float>(arg);
+        break;
+    case SoundOp::MusicPlay:
+        if (music.buffer > 0) {
+            music.playing = true;
+            music.sincePlay.restart();
+        }
+        break;
+    default:
+        break;
+    }
     if (!media.audio) return;
     Audio& a = *media.audio;
     switch (op) {
@@ -414,19 +581,16 @@ void mediaSound(Media& media, SoundOp op, int arg) {
         a.music.stop();
         break;
     case SoundOp::MusicBuffer:
-        // Giving the music a buffer stops it.
-        a.music.stop();
-        a.musicHasBuffer = arg > 0 && arg <= kSoundBuffers;
-        a.music.setBuffer(a.musicHasBuffer ? a.buffers.each[arg - 1] : a.buffers.none);
+        applyMusic(a, music);
         break;
     case SoundOp::MusicLoop:
-        sfml::setLooping(a.music, arg != 0);
+        sfml::setLooping(a.music, music.looping);
         break;
     case SoundOp::MusicVolume:
-        a.music.setVolume(static_cast<float>(arg));
+        a.music.setVolume(music.volume);
         break;
     case SoundOp::MusicPlay:
-        if (a.musicHasBuffer) a.music.play();
+        if (music.buffer > 0) a.music.play();
         break;
     }
 }
@@ -548,6 +712,7 @@ void restUnseen(Media& media) {
 } // namespace
 
 void mediaPresent(Media& media) {
+    watchAudioDevice(media);
     if (media.hidden) {
         restUnseen(media);
         return;

@@ -42,6 +42,8 @@ e2e_cleanup() {
         wait "$E2E_GAME_PID" 2>/dev/null || true
     fi
     e2e_sound_capture_stop
+    e2e_record_stop
+    e2e_sound_server_stop
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -561,6 +563,86 @@ e2e_no_sound_device() {
         E2E_NO_SOUND=(PULSE_SERVER="unix:$E2E_TMP/no-sound-server" ALSA_CARD=Brambleward_no_card
             JACK_NO_START_SERVER=1)
     fi
+}
+
+# A sound server of the test's own that the test can end and start again while the game plays
+# on it, as a desktop's sound server restarts: PulseAudio, with one sink to start with,
+# "speakers", that plays into nothing at the pace of the clock; its monitor is what the tests
+# record. Its files (the socket among them) stay in one folder of the test's for all its runs,
+# so that the game finds it again where it was. E2E_PULSE is set to the settings that start
+# the game on it (and that pactl and parec run with, through e2e_pactl and e2e_record); under
+# SFML 2 these make OpenAL play through PulseAudio. Nothing ever spawns a server of its own.
+E2E_SERVER_DIR=
+E2E_SERVER_PID=
+e2e_sound_server_start() {
+    if [[ -z "$E2E_SERVER_DIR" ]]; then
+        E2E_SERVER_DIR=$(mktemp -d "$E2E_TMP/server.XXXXXX")
+        printf 'autospawn = no\n' >"$E2E_SERVER_DIR/client.conf"
+    fi
+    local dir=$E2E_SERVER_DIR deadline=$((SECONDS + E2E_HANG_SECONDS))
+    E2E_PULSE=(PULSE_SERVER="unix:$dir/socket" PULSE_CLIENTCONFIG="$dir/client.conf")
+    ((E2E_SFML_MAJOR >= 3)) || E2E_PULSE+=(ALSOFT_DRIVERS=pulse)
+    rm -f "$dir/socket"
+    (cd "$dir" && exec env -u DISPLAY HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
+        pulseaudio --daemonize=no --use-pid-file=no --exit-idle-time=600 --disable-shm=yes -n \
+        --log-target=file:"$dir/server.log" \
+        -L "module-null-sink sink_name=speakers" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/socket") &
+    E2E_SERVER_PID=$!
+    until [[ -S "$dir/socket" ]] && e2e_pactl info >/dev/null 2>&1; do
+        kill -0 "$E2E_SERVER_PID" 2>/dev/null ||
+            e2e_fail "the sound server ended: $(tail -n 3 "$dir/server.log" 2>/dev/null)"
+        ((SECONDS < deadline)) || e2e_fail "the sound server did not start"
+        e2e_pause
+    done
+}
+# Ends the test's sound server (and so every stream on it).
+e2e_sound_server_stop() {
+    [[ -n "$E2E_SERVER_PID" ]] || return 0
+    kill "$E2E_SERVER_PID" 2>/dev/null || true
+    wait "$E2E_SERVER_PID" 2>/dev/null || true
+    E2E_SERVER_PID=
+}
+e2e_pactl() { env "${E2E_PULSE[@]}" pactl "$@"; }
+
+# Whether the game's sound has a stream (a sink-input) on the test's server, where the game
+# is the only player.
+e2e_game_streaming() {
+    [[ -n "$(e2e_pactl list short sink-inputs 2>/dev/null)" ]]
+}
+# Whether the game's stream plays into the sink named $1.
+e2e_game_stream_on() {
+    local index
+    index=$(e2e_pactl list short sinks 2>/dev/null | awk -v name="$1" '$2 == name { print $1 }')
+    [[ -n "$index" ]] && e2e_pactl list short sink-inputs 2>/dev/null |
+        awk -v sink="$index" '$2 == sink { found = 1 } END { exit !found }'
+}
+# The value of the property KEY ($2) in pactl's listing of sink-inputs or clients ($1) for the
+# one whose application.process.binary is the game's, printed ("" when it has none).
+e2e_game_property() {
+    e2e_pactl list "$1" 2>/dev/null | awk -v key="$2" '
+        /^[A-Z].* #[0-9]+$/ { if (game) exit; value = "" }
+        $1 == key && $2 == "=" { v = $0; sub(/^[^=]*= /, "", v); gsub(/^"|"$/, "", v); value = v }
+        $1 == "application.process.binary" && $3 == "\"brambleward\"" { game = 1 }
+        END { if (game) print value }'
+}
+
+# Records what the test server's sink SINK plays (its monitor) into the WAV file WAV, from
+# now on, until e2e_record_stop: 44100 Hz 16-bit stereo, as it comes.
+E2E_RECORD_PID=
+e2e_record() {
+    local sink=$1 wav=$2
+    e2e_record_stop
+    e2e_wav_header 44100 2 >"$wav"
+    env "${E2E_PULSE[@]}" parec --raw --format=s16le --rate=44100 --channels=2 \
+        --device="$sink.monitor" >>"$wav" 2>>"$E2E_TMP/parec.err" &
+    E2E_RECORD_PID=$!
+}
+e2e_record_stop() {
+    [[ -n "$E2E_RECORD_PID" ]] || return 0
+    kill "$E2E_RECORD_PID" 2>/dev/null || true
+    wait "$E2E_RECORD_PID" 2>/dev/null || true
+    E2E_RECORD_PID=
 }
 
 # The bytes a second of sound takes in the WAV file being written (from its header), printed;
