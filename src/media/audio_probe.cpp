@@ -1,13 +1,11 @@
 // Whether there is an audio device to play on (see audio_probe.h).
 #include "media/audio_probe.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "media/held_stderr.h"
 #include "media/sfml_versions.h"
 
 #if !BRAMBLEWARD_SFML3
@@ -17,55 +15,6 @@
 namespace bw {
 
 namespace {
-
-// Standard error, sent to a file of its own while it lives (the libraries write their
-// reports straight to it, ALSA through its error handler, OpenAL through its log), and
-// then put back; `held()` gives what was written meanwhile. Without a file to hold it in,
-// nothing is held and standard error stays as it is.
-class HeldStandardError {
-  public:
-    HeldStandardError() {
-        std::fflush(stderr);
-        file_ = memfd_create("brambleward-held-stderr", MFD_CLOEXEC);
-        if (file_ < 0) return;
-        saved_ = dup(STDERR_FILENO);
-        if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) restore();
-    }
-    HeldStandardError(const HeldStandardError&) = delete;
-    HeldStandardError& operator=(const HeldStandardError&) = delete;
-    ~HeldStandardError() { restore(); }
-
-    // Puts standard error back and returns what was written to it meanwhile.
-    std::string release() {
-        std::string text;
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            restore();
-            char block[4096];
-            ssize_t got = 0;
-            off_t at = 0;
-            while ((got = pread(file_, block, sizeof block, at)) > 0) {
-                text.append(block, static_cast<std::size_t>(got));
-                at += got;
-            }
-        }
-        if (file_ >= 0) close(file_);
-        file_ = -1;
-        return text;
-    }
-
-  private:
-    void restore() {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-        saved_ = -1;
-    }
-
-    int file_ = -1;
-    int saved_ = -1;
-};
 
 #if !BRAMBLEWARD_SFML3
 
