@@ -158,14 +158,18 @@ inline sf::WindowHandle nativeHandle(const sf::Window& window) {
 #endif
 }
 
-// The window's handle as a number: its X id, or on Windows its HWND's value (which fits in 32
-// bits, as between 32- and 64-bit programs).
-inline unsigned long windowId(const sf::Window& window) {
-    const sf::WindowHandle handle = nativeHandle(window);
-    if constexpr (std::is_pointer_v<sf::WindowHandle>)
+// A window handle as a number: an X id as it is, an HWND by its value.
+template <typename Handle> unsigned long handleNumber(Handle handle) {
+    if constexpr (std::is_pointer_v<Handle>)
         return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(handle));
     else
         return static_cast<unsigned long>(handle);
+}
+
+// The window's handle as a number: its X id, or on Windows its HWND's value (which fits in 32
+// bits, as between 32- and 64-bit programs).
+inline unsigned long windowId(const sf::Window& window) {
+    return handleNumber(nativeHandle(window));
 }
 
 inline void setIcon(sf::Window& window, const sf::Image& icon) {
