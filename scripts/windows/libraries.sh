@@ -12,7 +12,7 @@ BW_WINDOWS_BUILD_PACKAGES=(
 )
 BW_WINDOWS_TEST_PACKAGES=(
     wine wine64 # Windows programs on Linux (Wine 8 on Debian 12)
-    xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick unzip
+    xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick unzip openbox
 )
 
 # The libraries, in the order they are built: each a Debian source package and the release
