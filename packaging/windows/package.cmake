@@ -30,6 +30,10 @@ file(COPY_FILE "/usr/share/common-licenses/GPL-3" "${stage}/licences/mingw-w64-r
 file(COPY_FILE "/usr/share/doc/mingw-w64-x86-64-dev/copyright"
      "${stage}/licences/mingw-w64-runtime/winpthreads-copyright")
 file(COPY_FILE "/usr/share/common-licenses/LGPL-2" "${stage}/licences/openal-soft/LGPL-2")
+# The source of the LGPL library, as its licence asks of whoever ships it.
+if(IS_DIRECTORY "${LIBRARIES}/sources")
+  file(COPY "${LIBRARIES}/sources/" DESTINATION "${stage}/sources")
+endif()
 
 set(PROJECT_VERSION "${VERSION}")
 configure_file("${SOURCE}/packaging/windows/README.txt.in" "${stage}/README.txt" @ONLY

@@ -184,6 +184,12 @@ bw_windows_libraries() {
         echo "$name $release $(cat "$work/$name/version")" >>"$prefix/versions.txt"
         bw_windows_build_library "$name" "$work/$name/source" "$work/$name/build" "$prefix"
         bw_windows_licences "$work/$name/source" "$name" "$prefix"
+        if [[ "$name" == openal-soft ]]; then
+            # Under the LGPL: its source goes with the DLL.
+            mkdir -p "$prefix/sources/$name"
+            find "$work/$name" -maxdepth 1 -type f \( -name '*.tar.*' -o -name '*.dsc' \) \
+                ! -name '*.asc' -exec cp {} "$prefix/sources/$name/" \;
+        fi
     done
     echo "built in $((SECONDS - started)) s on $(date -u +%Y-%m-%d)" >"$prefix/complete"
     rm -rf "$BW_WINDOWS_PREFIX" && mv "$prefix" "$BW_WINDOWS_PREFIX"
