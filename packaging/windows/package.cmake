@@ -45,7 +45,7 @@ file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
 list(SORT files)
 
 # The zip: the folder Brambleward with everything in it, in the order of the names, every file
-# dated by the last commit rather than by the build, so the same sources give the same zip.
+# dated by the last commit rather than by the build.
 file(REMOVE "${BUILD}/${name}.zip")
 set(ENV{TZ} UTC)
 execute_process(COMMAND git -C "${SOURCE}" log -1 --date=format-local:%Y-%m-%d\ %H:%M:%S
