@@ -2,6 +2,7 @@
 // whether the one played on has been lost since.
 #pragma once
 
+#include "media/held_stderr.h"
 #include "media/sfml_versions.h"
 
 namespace bw {
@@ -9,7 +10,8 @@ namespace bw {
 // Makes the game's sound known to the desktop for what it is, before the first sound object
 // opens the audio device: the sound server's mixers show it as "Brambleward" with the
 // installed icon, as a game's sound (PulseAudio and PipeWire read these from the
-// environment; a value the player has set there stays). Under SFML 2 it also lets OpenAL's
+// environment; a value the player has set there stays; linux/audio_environment.cpp, and
+// nothing on Windows). Under SFML 2 it also lets OpenAL's
 // PulseAudio stream follow the default output device where the player has no OpenAL
 // configuration file of their own, and keeps OpenAL's log off standard error unless the
 // player asks for it (the game says itself what it finds about the device).
@@ -25,19 +27,19 @@ void prepareAudioEnvironment();
 // lost, and the game has said so).
 bool audioDeviceAvailable(bool quiet = false);
 
-// While it lives, nothing written to standard error reaches it (it goes to /dev/null): the
-// sound libraries' reports of their failures while the sounds of a lost device are released
-// (SFML 3's engine cannot stop a stream its server has dropped, and says so), which the
-// game's one line has said already.
+// While it lives, nothing written to standard error reaches it: the sound libraries' reports
+// of their failures while the sounds of a lost device are released (SFML 3's engine cannot
+// stop a stream its server has dropped, and says so), which the game's one line has said
+// already.
 class DroppedStandardError {
   public:
-    DroppedStandardError();
+    DroppedStandardError() = default;
     DroppedStandardError(const DroppedStandardError&) = delete;
     DroppedStandardError& operator=(const DroppedStandardError&) = delete;
-    ~DroppedStandardError();
+    ~DroppedStandardError() { held_.release(); }
 
   private:
-    int saved_ = -1;
+    HeldStandardError held_;
 };
 
 // Under SFML 2: whether the OpenAL device the sound objects play on has gone (its sound

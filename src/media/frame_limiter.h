@@ -1,7 +1,8 @@
 // The frame limiter that keeps the main loop at 60 frames per second, and the pacing log that
-// records, frame by frame, how well it keeps them: the game's clock on Linux (clock_gettime,
-// clock_nanosleep, the timer slack), beside the SFML layer. Its deadlines are plain arithmetic
-// (shell/frame_clock.h).
+// records, frame by frame, how well it keeps them, beside the SFML layer. The clock is each
+// platform's: on Linux clock_gettime, clock_nanosleep and the timer slack (linux/frame_clock.cpp),
+// on Windows the performance counter and a waitable timer (windows/frame_clock.cpp). Its
+// deadlines are plain arithmetic (shell/frame_clock.h).
 #pragma once
 
 #include <cstdio>

@@ -20,8 +20,7 @@
 #include <vector>
 
 #include "media/audio_probe.h"
-#include "media/linux/x_desktop.h"
-#include "media/linux/x_display.h"
+#include "media/desktop.h"
 #include "media/png_header.h"
 #include "media/sfml_media.h"
 #include "media/sfml_versions.h"
@@ -182,7 +181,7 @@ struct Media {
     bool focused = false;
     // The window's place on the desktop, and whether nobody can see it (minimised, rolled
     // up): then nothing is drawn or shown, and the frames go on at their pace unseen.
-    XWindowWatch desktop;
+    WindowWatch desktop;
     bool hidden = false;
     // Set by a test tool that runs many frames and shows only a few (mediaSetDrawing).
     bool notDrawing = false;
@@ -277,7 +276,7 @@ MediaPtr openSfmlMedia(std::string& error) {
     endOnLostDisplay();
     // A window manager that has quit leaves its check window named; SFML asks about it.
     passOverVanishedWindows();
-    XDisplayCheck display;
+    DisplayCheck display;
     if (!display.open(error)) return MediaPtr{};
 
     MediaPtr media;
@@ -286,10 +285,10 @@ MediaPtr openSfmlMedia(std::string& error) {
         // SFML's first OpenGL context is made with the first of its objects, so the guard
         // covers the media objects as well as the window.
         QuietWindowCreation quiet;
-        XCreationGuard guard;
-        const XWindowPlacement centred = centreGameWindow(display, opening);
+        CreationGuard guard;
+        const WindowPlacement centred = centreGameWindow(display, opening);
         media.reset(new Media);
-        // SFML creates the window through two Xlib calls the game answers itself
+        // On X, SFML creates the window through two Xlib calls the game answers itself
         // (linux/xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
         // screen at its depth, and XCreateWindow, so that the window appears where `centred`
         // says.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #if SFML_VERSION_MAJOR >= 3
 #define BRAMBLEWARD_SFML3 1
@@ -132,13 +133,27 @@ inline void openWindow(sf::RenderWindow& window, unsigned width, unsigned height
 #endif
 }
 
-// The window's X id.
-inline unsigned long windowId(const sf::Window& window) {
+// The window's handle: its X id, or on Windows its HWND.
+inline sf::WindowHandle nativeHandle(const sf::Window& window) {
 #if BRAMBLEWARD_SFML3
-    return static_cast<unsigned long>(window.getNativeHandle());
+    return window.getNativeHandle();
 #else
-    return static_cast<unsigned long>(window.getSystemHandle());
+    return window.getSystemHandle();
 #endif
+}
+
+// A window handle as a number: an X id as it is, an HWND by its value.
+template <typename Handle> unsigned long handleNumber(Handle handle) {
+    if constexpr (std::is_pointer_v<Handle>)
+        return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(handle));
+    else
+        return static_cast<unsigned long>(handle);
+}
+
+// The window's handle as a number: its X id, or on Windows its HWND's value (which fits in 32
+// bits, as between 32- and 64-bit programs).
+inline unsigned long windowId(const sf::Window& window) {
+    return handleNumber(nativeHandle(window));
 }
 
 inline void setIcon(sf::Window& window, const sf::Image& icon) {

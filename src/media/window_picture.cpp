@@ -1,11 +1,6 @@
 // The game's window on the desktop (see window_picture.h).
 #include "media/window_picture.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#include "media/linux/x_display.h"
 #include "media/sfml_versions.h"
 
 namespace bw {
@@ -37,29 +32,6 @@ sf::View pixelView(sf::Vector2u size) {
 }
 
 } // namespace
-
-PixelSize gameWindowOpeningSize(const XDisplayCheck& display) {
-    std::string warning;
-    const std::string dpi = display.xftDpi();
-    const int scale = desktopScale(std::getenv("GDK_SCALE"), dpi.c_str(), warning);
-    if (!warning.empty()) std::fputs(warning.c_str(), stderr);
-    const PixelRect monitor = display.monitor();
-    return openingWindowSize(scale, {monitor.width, monitor.height});
-}
-
-XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening) {
-    // Left to itself, SFML 2.5 would put the window half the screen's width less half the
-    // window's height from the top (partly below the bottom of a 1920 x 1080 screen), and
-    // SFML 3.1 in the top left corner. On a screen of several monitors, the window belongs
-    // wholly to one of them.
-    const PixelRect place = centredOn(opening, display.monitor());
-    return XWindowPlacement(place.x, place.y, opening.width, opening.height);
-}
-
-void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening) {
-    const PixelSize smallest = smallestWindowSize(opening);
-    display.setSmallestSize(sfml::windowId(window), smallest.width, smallest.height);
-}
 
 void WindowPicture::create(sf::RenderWindow& window) {
     window_ = &window;

@@ -13,25 +13,25 @@
 
 #include <optional>
 
-#include "media/linux/x_display.h"
-#include "media/linux/xlib_overrides.h"
+#include "media/desktop.h"
 #include "media/window_fit.h"
 
 namespace bw {
 
-// The size for the window to open at on the display's screen (its monitor holding the pointer,
-// where it has several), for the desktop's scale
-// (GDK_SCALE or Xft.dpi). Says in a line on standard error when a scale it finds is unusable.
-PixelSize gameWindowOpeningSize(const XDisplayCheck& display);
+// These three are each platform's (linux/x_window_place.cpp, windows/win_window_place.cpp).
+// The size for the window to open at on the display's screen (on X its monitor holding the
+// pointer, where it has several), for the desktop's scale (on X GDK_SCALE or Xft.dpi, on
+// Windows the monitor's). Says in a line on standard error when
+// a scale it finds is unusable.
+PixelSize gameWindowOpeningSize(const DisplayCheck& display);
 
 // While it lives, the game's window, opening at `opening`, is created in the middle of its
-// screen (of its monitor: XDisplayCheck::monitor), wholly on it where it fits: where it stays
-// unless a window manager places it.
-XWindowPlacement centreGameWindow(const XDisplayCheck& display, PixelSize opening);
+// screen, wholly on it where it fits: where it stays unless a window manager places it.
+WindowPlacement centreGameWindow(const DisplayCheck& display, PixelSize opening);
 
 // Settles the window just opened at `opening`: asks the window manager to keep it no smaller
-// than smallestWindowSize.
-void settleGameWindow(sf::RenderWindow& window, const XDisplayCheck& display, PixelSize opening);
+// than smallestWindowSize (on Windows, also places it, see windows/win_desktop.h).
+void settleGameWindow(sf::RenderWindow& window, const DisplayCheck& display, PixelSize opening);
 
 // The off-screen canvas the frames are drawn into, and their way into the window.
 class WindowPicture {

@@ -1,6 +1,8 @@
 // The game: open the window, start up, run the main loop at 60 frames per second, shut
-// down. It reads its data files from the working directory. Its only arguments are --help
-// and --version (shell/command_line.h), answered before anything is opened.
+// down. It reads its data files from the working directory (on Windows, from the folder
+// "data" beside the executable where there is one: media/game_process.h). Its only
+// arguments are --help and --version (shell/command_line.h), answered before anything is
+// opened.
 //
 // Five environment variables exist for measuring and testing the game, and change nothing
 // without them:
@@ -32,6 +34,7 @@
 #include <string>
 
 #include "media/frame_limiter.h"
+#include "media/game_process.h"
 #include "media/sfml_media.h"
 #include "media/waiting_input.h"
 #include "shell/command_line.h"
@@ -70,6 +73,7 @@ Limiter chosenLimiter() {
 } // namespace
 
 int main(int argc, char** argv) {
+    bw::prepareGameProcess();
     if (const int status = bw::commandLineExitStatus(argc, argv); status >= 0) return status;
 
     // A script of inputs is opened before the window, so that a wrong path is said at once.
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     bw::MediaPtr media = bw::openSfmlMedia(error);
     if (!media) {
         std::fprintf(stderr, "brambleward: cannot open a window: %s\n", error.c_str());
+        bw::showFatalMessage(("cannot open a window: " + error).c_str());
         return 1;
     }
 

@@ -15,6 +15,12 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 #ifndef BRAMBLEWARD_BUILD_DATA_STAMP
 #define BRAMBLEWARD_BUILD_DATA_STAMP "data/datapack.stamp"
 #endif
@@ -26,10 +32,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tool's own file.
+fs::path selfPath(std::error_code& error) {
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+            return {};
+        }
+        if (length < path.size()) return fs::path(path.substr(0, length));
+        path.resize(path.size() * 2);
+    }
+#else
+    return fs::canonical("/proc/self/exe", error);
+#endif
+}
+
 std::string defaultDataDir() {
     const fs::path buildStamp = BRAMBLEWARD_BUILD_DATA_STAMP;
     std::error_code error;
-    const fs::path self = fs::canonical("/proc/self/exe", error);
+    const fs::path self = selfPath(error);
     if (error) return buildStamp.parent_path().string();
     const fs::path folder = self.parent_path();
     if (fs::is_regular_file(folder / buildStamp, error))
@@ -40,6 +65,12 @@ std::string defaultDataDir() {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The trace's lines end in a line feed on every platform, as the contract says: no
+    // carriage return is added on Windows.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const int status = bw::traceMain(argc, argv, defaultDataDir());
     // The trace is flushed and checked as it goes; closing standard output can still report a
     // write that failed late (on a full disk or a network folder).

@@ -1,3 +1,5 @@
+// The input script read through a POSIX file descriptor: a file, or a pipe polled while it
+// waits (see waiting_input.h).
 #include "media/waiting_input.h"
 
 #include <cerrno>
