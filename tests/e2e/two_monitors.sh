@@ -62,14 +62,20 @@ inside() {
 left=1920x1080+0+0
 right=1920x1080+1920+0
 
+# Prints the game window's place and size (WxH+X+Y) as found in the case WHAT, and fails
+# unless it is EXPECTED.
+expect_geometry() {
+    local what=$1 expected=$2 geometry
+    geometry=$(e2e_window_geometry)
+    echo "$what: $geometry"
+    [[ "$geometry" == "$expected" ]] || e2e_fail "$what: the window is $geometry, not $expected"
+}
+
 # 1. No window manager: centred on the pointer's monitor, sized for it.
 monitors side
 while read -r pointer_x scale expected; do
     open_game "$pointer_x" 540 "$scale"
-    geometry=$(e2e_window_geometry)
-    echo "no window manager, pointer at x $pointer_x, GDK_SCALE=$scale: $geometry"
-    [[ "$geometry" == "$expected" ]] ||
-        e2e_fail "pointer at x $pointer_x, GDK_SCALE=$scale: the window is $geometry, not $expected"
+    expect_geometry "no window manager, pointer at x $pointer_x, GDK_SCALE=$scale" "$expected"
     close_game
 done <<'CASES'
 100 1 640x480+640+300
@@ -105,21 +111,17 @@ check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { pr
 [[ -n "$check" ]] || e2e_fail "Openbox took its check window off the root window when it quit"
 xwininfo -id "$check" >/dev/null 2>&1 && e2e_fail "Openbox's check window $check is still there"
 open_game 3000 540 1
-geometry=$(e2e_window_geometry)
 e2e_in_frame "$E2E_WINDOW" && e2e_fail "the window is in a frame, with no window manager running"
-echo "after openbox --exit (_NET_SUPPORTING_WM_CHECK naming the gone window $check): $geometry"
-[[ "$geometry" == 640x480+2560+300 ]] ||
-    e2e_fail "after Openbox quit the window is $geometry, not 640x480+2560+300"
+expect_geometry "after openbox --exit (_NET_SUPPORTING_WM_CHECK naming the gone window $check)" \
+    640x480+2560+300
 close_game
 
 # 4. One monitor above the other: sized for one monitor, not for the screen's height.
 e2e_stop_display
 monitors above
 open_game 500 1500 3
-geometry=$(e2e_window_geometry)
-echo "monitors one above the other, pointer on the lower, GDK_SCALE=3: $geometry"
-[[ "$geometry" == 1280x960+320+1140 ]] ||
-    e2e_fail "on the lower of two monitors at GDK_SCALE=3 the window is $geometry, not 1280x960+320+1140"
+expect_geometry "monitors one above the other, pointer on the lower, GDK_SCALE=3" \
+    1280x960+320+1140
 close_game
 
 # 5. An X server without RandR: the whole screen, as ever.
@@ -127,10 +129,7 @@ e2e_stop_display
 e2e_start_display 1600x1200x24 -extension RANDR
 xrandr >/dev/null 2>&1 && e2e_fail "the display without RandR has it"
 open_game 100 100 1
-geometry=$(e2e_window_geometry)
-echo "no RandR, a 1600 x 1200 screen: $geometry"
-[[ "$geometry" == 640x480+480+360 ]] ||
-    e2e_fail "without RandR the window is $geometry, not in the middle of the screen (640x480+480+360)"
+expect_geometry "no RandR, a 1600 x 1200 screen (its middle)" 640x480+480+360
 close_game
 e2e_pass "the window opened wholly on the pointer's monitor, sized for it, with and without" \
     "Openbox; after Openbox quit, the game opened and ended with status 0"
