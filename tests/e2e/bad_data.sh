@@ -12,7 +12,8 @@
 # Two rows go on for 1300 frames more, into play. The game waits for each next line of its
 # script, so each screenshot shows the frame it was taken for, and each stretch of the sound
 # capture (e2e_sound_capture) holds the sound of known frames: the test waits for frame
-# numbers (BRAMBLEWARD_FRAME_LOG) and for the capture to grow, never for a stretch of time.
+# numbers (BRAMBLEWARD_FRAME_LOG) and, in the rows whose checks listen to the sound, for the
+# capture to grow; never for a stretch of time.
 # Every run must end with status 0 after presenting all its frames, and
 #   - without the font no text is drawn (in the story the HUD band above the field stays
 #     black but for the life icons);
@@ -198,9 +199,12 @@ parallel=4
 # it (into "problems", empty when it passed). Arguments: N NAME FILES KIND SCRIPT CHECKS
 run_row() {
     local n=$1 name=$2 files=$3 kind=$4 script=$5 checks=$6
-    local dir="$E2E_TMP/row-$n" tag window file status pid place input frame wav
+    local dir="$E2E_TMP/row-$n" tag window file status pid place input frame wav listens=no
     set +e # every step below is judged from the result it writes
     tag=$(slug "$name")
+    # Only the rows whose checks listen to the sound wait for seconds of it; the others (the
+    # pictures) play their frames as fast as the game makes them.
+    [[ " $checks " =~ \ (intact|silent|title-silent)\  ]] && listens=yes
     mkdir -p "$dir"
     cp -r "$E2E_DATA" "$dir/data"
     if [[ "$files" != - ]]; then
@@ -244,17 +248,22 @@ run_row() {
                 echo "failure=the title's $title_frames frames were not presented"
             else
                 echo "title=$(screenshot "$window" "$tag-title")"
-                # A second of the title screen's sound, the game waiting on it.
-                e2e_wait_sound "$wav" "$(awk -v t="$(e2e_captured_seconds "$wav")" 'BEGIN { print t + 1 }')" ||
-                    echo "failure=no second of sound was captured on the title screen"
+                # A second of the title screen's sound, the game waiting on it (in a row that
+                # listens to it).
+                if [[ "$listens" == yes ]]; then
+                    e2e_wait_sound "$wav" "$(awk -v t="$(e2e_captured_seconds "$wav")" 'BEGIN { print t + 1 }')" ||
+                        echo "failure=no second of sound was captured on the title screen"
+                fi
                 echo "title_sound=$(e2e_captured_seconds "$wav")"
                 if play "key:Space - 1" "- XRD $((story_frames / 4))" "- XR $((story_frames / 4))" \
                     "- XLU $((story_frames / 4))" "- XL $((story_frames / 4))"; then
                     [[ "$(e2e_state "$dir/frames.log")" == 8 ]] && echo "story=yes"
                     echo "story_shot=$(screenshot "$window" "$tag-story")"
                     # A second of the story's sound: the bolts still ringing, the music on.
-                    e2e_wait_sound "$wav" "$(awk -v t="$(result_of "$dir" title_sound)" 'BEGIN { print t + 1 }')" ||
-                        echo "failure=no second of sound was captured in the story"
+                    if [[ "$listens" == yes ]]; then
+                        e2e_wait_sound "$wav" "$(awk -v t="$(result_of "$dir" title_sound)" 'BEGIN { print t + 1 }')" ||
+                            echo "failure=no second of sound was captured in the story"
+                    fi
                     if [[ "$script" == long ]]; then
                         if play "- X $play_frames"; then
                             # Play, its wave's end or the boss (the story is over).

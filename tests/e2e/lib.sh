@@ -484,6 +484,12 @@ e2e_greater() {
 # knows no difference. The SFML version is the build's (E2E_SFML_MAJOR, set by CMake).
 E2E_SFML_MAJOR=${E2E_SFML_MAJOR:-2}
 E2E_SOUND_PIDS=()
+# Under SFML 3 the game's stream asks the sound server for about 10 ms of latency, and a
+# PulseAudio server then spends a fifth of a processor on it (the game a tenth more): with
+# several games at once on two processors, that was a good part of the tests' time. The tests'
+# servers are asked for 40 ms instead (libpulse's own setting, which the game knows nothing
+# of): a thirtieth of that work, and still under three frames.
+E2E_PULSE_LATENCY=(PULSE_LATENCY_MSEC=40)
 
 # Sends everything the game plays to the WAV file WAV: sets E2E_SOUND to the settings to start
 # the game with (as e2e_start_game's arguments, or in `env`). The capture before it, if any,
@@ -516,7 +522,7 @@ e2e_sound_capture() {
     e2e_wav_header 44100 2 >"$wav"
     cat "$dir/pipe" >>"$wav" &
     E2E_SOUND_PIDS+=($!)
-    E2E_SOUND=(PULSE_SERVER="unix:$dir/socket")
+    E2E_SOUND=(PULSE_SERVER="unix:$dir/socket" "${E2E_PULSE_LATENCY[@]}")
 }
 
 # Ends the capture (its server and the pipe's reader), after the game that played into it.
@@ -581,7 +587,11 @@ e2e_sound_server_start() {
     fi
     local dir=$E2E_SERVER_DIR deadline=$((SECONDS + E2E_HANG_SECONDS))
     E2E_PULSE=(PULSE_SERVER="unix:$dir/socket" PULSE_CLIENTCONFIG="$dir/client.conf")
-    ((E2E_SFML_MAJOR >= 3)) || E2E_PULSE+=(ALSOFT_DRIVERS=pulse)
+    if ((E2E_SFML_MAJOR >= 3)); then
+        E2E_PULSE+=("${E2E_PULSE_LATENCY[@]}")
+    else
+        E2E_PULSE+=(ALSOFT_DRIVERS=pulse)
+    fi
     rm -f "$dir/socket"
     (cd "$dir" && exec env -u DISPLAY HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
         pulseaudio --daemonize=no --use-pid-file=no --exit-idle-time=600 --disable-shm=yes -n \

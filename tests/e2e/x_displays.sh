@@ -43,12 +43,14 @@ cases=(
 
 # Succeeds when screenshot $1 shows the title picture across the whole window: scaled by point
 # sampling at a whole-number scale, smoothly otherwise.
+# The title as it should look at each size is made once, on the first look at that size.
 title_shown() {
-    local picture=$1 size filter=
+    local picture=$1 size filter= title
     size=$(e2e_image_size "$picture")
     (( ${size%x*} % 640 == 0 && ${size%x*} * 3 == ${size#*x} * 4 )) && filter=point
-    e2e_letterboxed "$E2E_TMP/title.png" "$E2E_DATA/images/title.png" "$size" "$filter"
-    difference=$(e2e_rmse "$picture" "$E2E_TMP/title.png")
+    title="$E2E_TMP/title-$size.png"
+    [[ -f "$title" ]] || e2e_letterboxed "$title" "$E2E_DATA/images/title.png" "$size" "$filter"
+    difference=$(e2e_rmse "$picture" "$title")
     e2e_greater 0.05 "$difference"
 }
 
