@@ -1,5 +1,7 @@
 #include "shell/frame_log.h"
 
+#include "shell/game.h"
+
 namespace bw {
 
 FrameLog::FrameLog(const char* path) {
@@ -18,9 +20,13 @@ void FrameLog::window(unsigned long id) {
     std::fflush(file_);
 }
 
-void FrameLog::frame(long frame, int gameState, int areaNumber) {
+void FrameLog::frame(long frame, const Game& game) {
     if (!file_) return;
-    std::fprintf(file_, "%ld %d %d\n", frame, gameState, areaNumber);
+    int shots = 0;
+    for (const Projectile& shot : game.playerShots)
+        shots += shot.live ? 1 : 0;
+    std::fprintf(file_, "%ld %d %d %.1f %.1f %d\n", frame, game.gameState, game.areaNumber,
+                 static_cast<double>(game.player.x), static_cast<double>(game.player.y), shots);
     std::fflush(file_);
 }
 

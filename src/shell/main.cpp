@@ -18,7 +18,8 @@
 //                                  are drawn (for tests that need many frames, not their pace);
 //   BRAMBLEWARD_QUIT_AFTER=<n>     closes the game after n frames, as Escape would;
 //   BRAMBLEWARD_FRAME_LOG=<file>   writes a line for every frame as it is presented, "FRAME
-//                                  STATE AREA" (shell/frame_log.h), for tests to wait on;
+//                                  STATE AREA X Y SHOTS" (shell/frame_log.h), for tests to
+//                                  wait on;
 //   BRAMBLEWARD_INPUT_SCRIPT=<file> takes every frame's input from a script in the trace
 //                                  tool's language (shell/input_script.h) instead of the
 //                                  window's keys, read a line at a time (a pipe may feed it);
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
         bw::mediaPresent(*media);
         const bw::ClockNs presentedNs = pacingLog.enabled() ? bw::monotonicNs() : 0;
         ++frames;
-        frameLog.frame(frames, game->gameState, game->areaNumber);
+        frameLog.frame(frames, *game);
         if (quitAfter > 0 && frames >= quitAfter) game->windowOpen = false;
         if (pacing == Limiter::Game) limiter.waitForDeadline();
         if (pacingLog.enabled()) {

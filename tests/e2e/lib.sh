@@ -79,8 +79,8 @@ e2e_stop_display() {
 
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
 # background. Arguments are extra environment settings, NAME=VALUE. The game writes a line
-# for every frame it presents into E2E_FRAME_LOG ("FRAME STATE AREA"), which the waits below
-# read. A desktop scale of the shell that runs the tests (GDK_SCALE) is left out unless given
+# for every frame it presents into E2E_FRAME_LOG ("FRAME STATE AREA X Y SHOTS"), which the
+# waits below read. A desktop scale of the shell that runs the tests (GDK_SCALE) is left out unless given
 # here.
 E2E_FRAME_LOG=
 e2e_start_game() {
@@ -122,16 +122,20 @@ e2e_end_script() {
     rm -f "$E2E_TMP/input"
 }
 
-# The game's frame log has a line for every frame it presents: "FRAME STATE AREA" (after a
-# first "window ID" line). E2E_LOG_FRAME and E2E_LOG_STATE are set from one such LINE: the
-# frame's number and the game state after it; both 0 for any other line, or one still being
-# written.
+# The game's frame log has a line for every frame it presents: "FRAME STATE AREA X Y SHOTS"
+# (after a first "window ID" line). E2E_LOG_FRAME and E2E_LOG_STATE are set from one such
+# LINE: the frame's number and the game state after it, both 0 for any other line or one
+# still being written; E2E_LOG_PLACE to Ivette's place in the play field as the log writes
+# it ("40.0 128.0"), E2E_LOG_SHOTS to the number of her shots in flight. (The Windows game,
+# under Wine, ends its lines with CR LF.)
 e2e_parse_log_line() {
-    local frame state area rest
-    E2E_LOG_FRAME=0 E2E_LOG_STATE=0
-    read -r frame state area rest <<<"$1" || true
-    if [[ -n "$area" && -z "$rest" && "$frame" =~ ^[0-9]+$ && "$state" =~ ^[0-9]+$ ]]; then
+    local frame state area x y shots rest
+    E2E_LOG_FRAME=0 E2E_LOG_STATE=0 E2E_LOG_PLACE= E2E_LOG_SHOTS=0
+    read -r frame state area x y shots rest <<<"${1%$'\r'}" || true
+    if [[ -n "$shots" && -z "$rest" && "$frame" =~ ^[0-9]+$ && "$state" =~ ^[0-9]+$ &&
+        "$shots" =~ ^[0-9]+$ ]]; then
         E2E_LOG_FRAME=$((10#$frame)) E2E_LOG_STATE=$((10#$state))
+        E2E_LOG_PLACE="$x $y" E2E_LOG_SHOTS=$((10#$shots))
     fi
 }
 
