@@ -1,8 +1,14 @@
 # What screenshots of the game's play field show, for the end-to-end tests that play the
 # first story, sourced after lib.sh: Ivette at her start (40, 128), at (40, 248) in the
 # window, or in the field's bottom-right corner (611, 211); her bolts in flight; "PAUSED";
-# the field standing still or moving. Held keys go through XTEST, to whichever window has the
-# focus; a test that holds keys releases them on exit with release_keys.
+# the field standing still or moving. And what the game's frame log says of the same, at
+# once and for every frame. Held keys go through XTEST, to whichever window has the focus; a
+# test that holds keys releases them on exit with release_keys.
+#
+# The first story lasts 1300 frames from Space, and then play begins and enemies come in,
+# however slow the machine. A screenshot and its checks take a good part of a second on a
+# busy machine, and the game runs on meanwhile: so these tests wait on the frame log while
+# the game runs, and look at screenshots mostly while it stands paused.
 
 heroine="$E2E_DATA/images/ivette.png"
 [[ -f "$heroine" ]] || e2e_fail "the data pack has no images/ivette.png"
@@ -15,6 +21,34 @@ release_keys() {
 hold() {
     xdotool keydown "$@" || e2e_fail "could not hold $*"
     held+=("$@")
+}
+
+# From the frame log, after the newest frame: Ivette at PLACE ("X Y" in the play field, as
+# the log writes it); her bolts in flight.
+start_place="40.0 128.0"
+corner_place="611.0 211.0"
+ivette_at() { e2e_read_log && [[ "$E2E_LOG_PLACE" == "$1" ]]; }
+bolts_flying() { e2e_read_log && ((E2E_LOG_SHOTS > 0)); }
+
+# Fails naming STEP if the first story has ended (play has begun): the machine was so slow
+# that the story's frames ran out under the test, and what it looks at next would not be the
+# story's empty field.
+still_story() {
+    local ended
+    # States 10 to 14 and 16 are play's and after (15 is the pause).
+    ended=$(awk 'NF == 6 && $2 >= 10 && $2 != 15 { print $1; exit }' "$E2E_FRAME_LOG")
+    [[ -z "$ended" ]] || e2e_fail "the first story ran out at frame $ended (play began) before this was done: $1"
+}
+# Waits as e2e_wait_game does, while the story runs, until the command CHECK (one of the
+# frame log's checks above) succeeds; fails at once, naming WHAT, if the story ends first.
+# Usage: wait_in_story WHAT CHECK [ARGUMENT...]
+wait_in_story() { e2e_wait_game "$1" story_check "$@"; }
+story_check() {
+    local what=$1
+    shift
+    "$@" && return 0
+    [[ "$E2E_LOG_STATE" == 8 ]] || still_story "$what"
+    return 1
 }
 
 # Takes screenshots named NAME every 0.25 s until the command CHECK (given the screenshot's
