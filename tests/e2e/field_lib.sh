@@ -37,7 +37,13 @@ still_story() {
     local ended
     # States 10 to 14 and 16 are play's and after (15 is the pause).
     ended=$(awk 'NF == 6 && $2 >= 10 && $2 != 15 { print $1; exit }' "$E2E_FRAME_LOG")
-    [[ -z "$ended" ]] || e2e_fail "the first story ran out at frame $ended (play began) before this was done: $1"
+    [[ -z "$ended" ]] ||
+        e2e_fail "the first story ran out at frame $ended (play began) before this was done: $1"
+}
+# Waits for the story after Space, and checks that it puts Ivette at her start.
+wait_story_start() {
+    e2e_wait_state 8
+    ivette_at "$start_place" || e2e_fail "Ivette is not at her start ($start_place) in the story"
 }
 # Waits as e2e_wait_game does, while the story runs, until the command CHECK (one of the
 # frame log's checks above) succeeds; fails at once, naming WHAT, if the story ends first.

@@ -63,8 +63,7 @@ e2e_wait_window
 e2e_wait_until 10 "the game's window did not get the focus" focused
 e2e_wait_frame 30 # the title screen
 e2e_key space
-e2e_wait_state 8
-ivette_at "$start_place" || e2e_fail "Ivette is not at her start ($start_place) in the story"
+wait_story_start
 
 # 1. Another window takes the focus: the story pauses.
 # In the screen's bottom-right corner, clear of the game's window.

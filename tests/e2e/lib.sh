@@ -80,8 +80,8 @@ e2e_stop_display() {
 # Starts the game in the data folder (or in the folder given by E2E_WORKDIR), in the
 # background. Arguments are extra environment settings, NAME=VALUE. The game writes a line
 # for every frame it presents into E2E_FRAME_LOG ("FRAME STATE AREA X Y SHOTS"), which the
-# waits below read. A desktop scale of the shell that runs the tests (GDK_SCALE) is left out unless given
-# here.
+# waits below read. A desktop scale of the shell that runs the tests (GDK_SCALE) is left out
+# unless given here.
 E2E_FRAME_LOG=
 e2e_start_game() {
     E2E_FRAME_LOG="$E2E_TMP/frames.log"

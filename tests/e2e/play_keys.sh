@@ -23,8 +23,7 @@ e2e_start_game
 e2e_wait_window
 e2e_wait_frame 30 # the title screen
 e2e_key space
-e2e_wait_state 8
-ivette_at "$start_place" || e2e_fail "Ivette is not at her start ($start_place) in the story"
+wait_story_start
 
 # 1. The heroine at her start (she blinks for the first 180 frames: polling finds her).
 start=$(poll keys-start 15 "Ivette is not drawn at her start (40, 248) after Space" at_start)
