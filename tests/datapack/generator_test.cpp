@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 #include <gtest/gtest.h>
 

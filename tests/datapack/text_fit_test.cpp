@@ -25,7 +25,7 @@
 
 #include "areas/areas.h"
 #include "areas/timetables.h"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 #include "play/play.h"
 #include "present/present.h"
 #include "shell/game.h"

@@ -1,7 +1,7 @@
 // The game's icon for desktop menus: one of the pack's pictures, cut down to what it draws
 // and scaled with hard pixel edges onto transparent squares of the sizes desktops ask for.
 #include "datagen.hpp"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 #include <SFML/Graphics/Image.hpp>
 

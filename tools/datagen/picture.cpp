@@ -1,7 +1,7 @@
 // Pictures: palettes, text-grid sprites and motifs, the pixel font, and the little
 // drawing language used for bosses, backgrounds and the title screen.
 #include "datagen.hpp"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 #include <SFML/Graphics/Image.hpp>
 

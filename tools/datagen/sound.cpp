@@ -3,7 +3,7 @@
 // envelope starts and ends at silence, and every note swings evenly about it, so tunes loop,
 // stop and are cut off without a click or a thump.
 #include "datagen.hpp"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "media/audio_probe.h"
+#include "media/sfml/audio_probe.h"
 
 namespace bw {
 

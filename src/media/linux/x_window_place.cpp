@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "media/sfml_versions.h"
-#include "media/window_picture.h"
+#include "media/sfml/sfml_versions.h"
+#include "media/sfml/window_picture.h"
 
 namespace bw {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "media/sfml_versions.h"
-#include "media/window_picture.h"
+#include "media/sfml/sfml_versions.h"
+#include "media/sfml/window_picture.h"
 
 namespace bw {
 

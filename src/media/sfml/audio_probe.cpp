@@ -1,5 +1,5 @@
 // Whether there is an audio device to play on (see audio_probe.h).
-#include "media/audio_probe.h"
+#include "media/sfml/audio_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "media/held_stderr.h"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 #if !BRAMBLEWARD_SFML3
 #include <AL/alc.h>

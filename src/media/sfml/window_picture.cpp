@@ -1,7 +1,7 @@
 // The game's window on the desktop (see window_picture.h).
-#include "media/window_picture.h"
+#include "media/sfml/window_picture.h"
 
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 namespace bw {
 

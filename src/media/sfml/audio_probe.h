@@ -3,7 +3,7 @@
 #pragma once
 
 #include "media/held_stderr.h"
-#include "media/sfml_versions.h"
+#include "media/sfml/sfml_versions.h"
 
 namespace bw {
 

@@ -1,0 +1,106 @@
+// The sound room of the SFML layer: the six sound buffers, the two effects and the music, and
+// the watch over the audio device they play on. Part of the SFML layer (sfml_media_private.h);
+// no other code includes it.
+//
+// The buffers and sounds are made once, when the window opens, and made anew, once, when the
+// audio device was lost and opens again (a sound server that restarted): that is no steady
+// frame. Whether the device is still there is asked once a second, a question that costs next
+// to nothing.
+#pragma once
+
+#include <SFML/Audio.hpp>
+
+#include <array>
+#include <optional>
+
+#include "media/media.h"
+#include "media/sfml/sfml_versions.h"
+
+namespace bw {
+
+inline constexpr int kSoundBuffers = static_cast<int>(Sound::Count) - 1; // Sound::None has none
+
+#if BRAMBLEWARD_SFML3
+// The length of the silence that SFML 3's engine plays over and over to show that it still
+// plays (Audio::heartbeat): a second and a frame, a prime number of sample frames, so that
+// no whole number of the device's periods brings its position back to where it was.
+inline constexpr std::size_t kHeartbeatSamples = 44101;
+#endif
+
+// The six sound buffers, loaded from the data pack as they are made; a missing file leaves
+// its buffer empty (SFML says why) and its sound silent. `none` is the music's until the
+// first Area load gives it one of the game's.
+struct SoundBuffers {
+    std::array<sf::SoundBuffer, kSoundBuffers> each{};
+    sf::SoundBuffer none;
+#if BRAMBLEWARD_SFML3
+    sf::SoundBuffer silence;
+#endif
+
+    SoundBuffers();
+    const sf::SoundBuffer& of(Sound sound) const {
+        return each[static_cast<int>(sound) - 1];
+    }
+};
+
+// The sound buffers and the three sounds; they exist only when there is an audio device.
+struct Audio {
+    SoundBuffers buffers; // first: every sound is made with its buffer
+    sf::Sound fireSound{buffers.of(Sound::Pluck1)};
+    sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
+    sf::Sound music{buffers.none};
+#if BRAMBLEWARD_SFML3
+    // SFML 3's engine keeps its sounds "playing" when its device stops taking sound (its
+    // sound server gone), and says nothing: their positions stand still. This silence, played
+    // over and over for as long as the sounds live, shows whether they still move.
+    sf::Sound heartbeat{buffers.silence};
+
+    Audio();
+#endif
+};
+
+// What the music is to be doing, kept apart from the sounds so that it can be taken up again
+// where it would be when the sounds are made anew.
+struct MusicState {
+    int buffer = 0; // the game's sound number (1 ... kSoundBuffers), 0 for none
+    bool looping = false;
+    float volume = 100;
+    bool playing = false; // since `sincePlay` was restarted, unless stopped
+    sf::Clock sincePlay;
+};
+
+// How often, in frames, the game asks whether the audio device is still there.
+inline constexpr int kAudioCheckFrames = 60;
+
+#if BRAMBLEWARD_SFML3
+// What was last seen of the heartbeat (Audio::heartbeat), and when. Its position is compared
+// only after half a second has passed (frames run faster than the clock in tests), and a
+// standstill counts only once it has been seen moving on this device: a device that never
+// took sound (a suspended output) is not lost, and is not opened again and again.
+struct HeartbeatWatch {
+    sf::Time position;
+    sf::Clock sinceLook;
+    bool moved = false;
+};
+#endif
+
+struct SoundRoom {
+    std::optional<Audio> audio;
+    MusicState music;
+    // Set when the device was lost: the game then looks for one again at every check.
+    bool audioLost = false;
+    int framesToAudioCheck = kAudioCheckFrames;
+#if BRAMBLEWARD_SFML3
+    HeartbeatWatch heartbeat;
+#endif
+};
+
+// Makes the buffers and sounds where there is an audio device; without one, says so in a line
+// and leaves them out: the game plays silently.
+void openSounds(SoundRoom& room);
+// Counted in frames, once a second: whether the device is still there (see sound.cpp).
+void watchAudioDevice(SoundRoom& room);
+// Stops every sound, before anything of the media is released.
+void stopSounds(SoundRoom& room);
+
+} // namespace bw

@@ -1,0 +1,248 @@
+// The window of the SFML layer: opening it on the desktop, its events and the keys held,
+// and the present of each frame. The drawing is drawing.cpp's, the sound sound.cpp's.
+#include <sstream>
+#include <string>
+
+#include "media/sfml/audio_probe.h"
+#include "media/sfml/sfml_media_private.h"
+
+namespace bw {
+
+namespace {
+
+// Holds back SFML's error stream while the window is created, then passes it on without
+// SFML's complaint that it cannot set vertical sync: SFML switches vertical sync off on every
+// new window, though it is off already, and complains wherever the OpenGL driver offers no
+// swap control (Xvfb, many remote desktops). Vertical sync stays off either way.
+class QuietWindowCreation {
+  public:
+    QuietWindowCreation() : previous_(sf::err().rdbuf(held_.rdbuf())) {}
+    QuietWindowCreation(const QuietWindowCreation&) = delete;
+    QuietWindowCreation& operator=(const QuietWindowCreation&) = delete;
+    ~QuietWindowCreation() {
+        sf::err().rdbuf(previous_);
+        std::string line;
+        while (std::getline(held_, line)) {
+            if (line != "Setting vertical sync not supported") sf::err() << line << '\n';
+        }
+        sf::err().flush();
+    }
+
+  private:
+    std::stringstream held_;
+    std::streambuf* previous_;
+};
+
+} // namespace
+
+void MediaDeleter::operator()(Media* media) const {
+    if (!media) return;
+    stopSounds(media->sound);
+    delete media;
+}
+
+MediaPtr openSfmlMedia(std::string& error) {
+    prepareAudioEnvironment();
+    endOnLostDisplay();
+    // A window manager that has quit leaves its check window named; SFML asks about it.
+    passOverVanishedWindows();
+    DisplayCheck display;
+    if (!display.open(error)) return MediaPtr{};
+
+    MediaPtr media;
+    const PixelSize opening = gameWindowOpeningSize(display);
+    {
+        // SFML's first OpenGL context is made with the first of its objects, so the guard
+        // covers the media objects as well as the window.
+        QuietWindowCreation quiet;
+        CreationGuard guard;
+        const WindowPlacement centred = centreGameWindow(display, opening);
+        media.reset(new Media);
+        // On X, SFML creates the window through two Xlib calls the game answers itself
+        // (linux/xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
+        // screen at its depth, and XCreateWindow, so that the window appears where `centred`
+        // says.
+        // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
+        // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a
+        // 16-bit screen), resizable, never full screen.
+        sfml::openWindow(media->window, static_cast<unsigned>(opening.width),
+                         static_cast<unsigned>(opening.height), display.depth(), "Brambleward");
+        if (media->window.isOpen()) media->picture.create(media->window);
+    }
+    Media& m = *media;
+    if (!m.window.isOpen()) {
+        error = "the window could not be created";
+        return MediaPtr{};
+    }
+    // Whatever size the window has or is given, the frame is drawn at 640 x 480 and scaled
+    // into it at each present (WindowPicture).
+    settleGameWindow(m.window, display, opening);
+    m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
+    // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
+    // with its own limiter, and SFML's frame-rate limit stays off too.
+
+    m.desktop.open(sfml::windowId(m.window));
+    m.hidden = m.desktop.hidden();
+    m.focused = !m.hidden && m.desktop.keyboardReaches();
+
+    openDrawing(m.drawing);
+    openSounds(m.sound);
+    return media;
+}
+
+namespace {
+
+// Takes the watch's news of the window being hidden or shown again. Hidden (minimised, or
+// rolled up by a window manager that leaves it the focus), it counts as a loss of the focus:
+// true, with that event, when the keys reached the game until then.
+bool noticeHiding(Media& media, Event& event) {
+    media.desktop.update();
+    const bool hidden = media.desktop.hidden();
+    if (hidden == media.hidden) return false;
+    media.hidden = hidden;
+    if (!hidden) {
+        // Shown again: the keys count again if the focus is still (or already) the window's.
+        media.focused = media.desktop.keyboardReaches();
+        return false;
+    }
+    if (!media.focused) return false;
+    media.focused = false;
+    event = Event{};
+    event.kind = EventKind::FocusLost;
+    return true;
+}
+
+// SFML reports a loss of the focus for every focus-out X sends, also when another program
+// grabs the keyboard for a moment (a hot-key daemon taking a volume key, the window manager
+// moving the window or running its own shortcut), though the focus has not moved. Only a
+// real loss counts: X is asked where the focus is now. Losing what it had already lost
+// changes nothing.
+EventKind focusLeaving(Media& media) {
+    if (!media.focused || media.desktop.keyboardReaches()) return EventKind::Other;
+    media.focused = false;
+    return EventKind::FocusLost;
+}
+
+} // namespace
+
+bool mediaPollEvent(Media& media, Event& event) {
+    if (noticeHiding(media, event)) return true;
+    sfml::PolledEvent e;
+    if (!sfml::pollEvent(media.window, e)) return false;
+    event = Event{};
+    switch (e.kind) {
+    case sfml::WindowEvent::Closed:
+        event.kind = EventKind::Close;
+        break;
+    case sfml::WindowEvent::LostFocus:
+        event.kind = focusLeaving(media);
+        break;
+    case sfml::WindowEvent::GainedFocus:
+        media.focused = !media.hidden;
+        event.kind = EventKind::Other;
+        break;
+    case sfml::WindowEvent::KeyPressed:
+        event.kind = EventKind::KeyPress;
+        switch (e.key) {
+        case sf::Keyboard::Key::Escape:
+            event.key = Key::Escape;
+            break;
+        case sf::Keyboard::Key::Space:
+            event.key = Key::Space;
+            break;
+        case sf::Keyboard::Key::P:
+            event.key = Key::P;
+            break;
+        case sf::Keyboard::Key::X:
+            event.key = Key::X;
+            break;
+        case sf::Keyboard::Key::Up:
+            event.key = Key::Up;
+            break;
+        case sf::Keyboard::Key::Down:
+            event.key = Key::Down;
+            break;
+        case sf::Keyboard::Key::Left:
+            event.key = Key::Left;
+            break;
+        case sf::Keyboard::Key::Right:
+            event.key = Key::Right;
+            break;
+        default:
+            event.key = Key::Other;
+            break;
+        }
+        break;
+    case sfml::WindowEvent::Other:
+        event.kind = EventKind::Other;
+        break;
+    }
+    return true;
+}
+
+HeldKeys mediaHeldKeys(Media& media) {
+    // The keyboard's state is the whole display's: keys held for another window are not
+    // the game's.
+    HeldKeys held;
+    if (!media.focused) return held;
+    held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::X);
+    held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Up);
+    held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Down);
+    held.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Left);
+    held.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Right);
+    return held;
+}
+
+namespace {
+
+// A frame nobody can see is not shown (and was not drawn); where SFML paces the game, its
+// wait happens here instead of inside the present.
+void restUnseen(Media& media) {
+    if (media.frameLimit == 0) return;
+    sf::sleep(sf::seconds(1.0f / static_cast<float>(media.frameLimit)) -
+              media.restClock.getElapsedTime());
+    media.restClock.restart();
+}
+
+} // namespace
+
+void mediaPresent(Media& media) {
+    watchAudioDevice(media.sound);
+    if (media.hidden) {
+        restUnseen(media);
+        return;
+    }
+    flushBatch(media);
+    media.picture.present();
+}
+
+bool mediaWindowSeen(Media& media) {
+    return !media.hidden;
+}
+
+void mediaHoldScreenSaver(Media& media, bool hold) {
+    media.desktop.holdScreenSaver(hold && !media.hidden);
+}
+
+void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
+    media.frameLimit = framesPerSecond;
+    media.window.setFramerateLimit(framesPerSecond);
+}
+
+void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height) {
+    media.window.setSize({width, height});
+}
+
+void mediaSetDrawing(Media& media, bool drawing) {
+    media.notDrawing = !drawing;
+}
+
+unsigned long mediaWindowId(Media& media) {
+    return sfml::windowId(media.window);
+}
+
+void mediaCloseWindow(Media& media) {
+    media.window.close();
+}
+
+} // namespace bw
