@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "heavy_state.h"
-#include "media/sfml_media.h"
+#include "media/platform.h"
+#include "media/window_testing.h"
 #include "shell/game.h"
 
 namespace {
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
 
     auto start = Clock::now();
     std::string error;
-    bw::MediaPtr media = bw::openSfmlMedia(error);
+    bw::MediaPtr media = bw::openMedia(error);
     if (!media) {
         std::fprintf(stderr, "brambleward_draw_bench: cannot open a window: %s\n", error.c_str());
         return 1;

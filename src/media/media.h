@@ -1,7 +1,7 @@
 // The media layer: the only door between the game logic and pictures, texts, sounds,
 // the window and the keyboard. The logic asks for things by role and never sees a
 // library type. Two implementations exist, chosen at link time: the real one on SFML
-// (media_sfml.cpp) for the game, and a headless twin (media_headless.cpp) for the trace
+// (sfml/) for the game, and a headless twin (media_headless.cpp) for the trace
 // tool and the tests, which reads picture sizes from the PNG files and records what is
 // drawn and played.
 #pragma once

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "autoplay.h"
-#include "media/sfml_media.h"
+#include "media/platform.h"
+#include "media/window_testing.h"
 #include "shell/game.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int kFramesPerArea = 45;
 
 int main() {
     std::string error;
-    bw::MediaPtr media = bw::openSfmlMedia(error);
+    bw::MediaPtr media = bw::openMedia(error);
     if (!media) {
         std::printf("FAIL cannot open a window: %s\n", error.c_str());
         return 1;

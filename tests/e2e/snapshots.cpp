@@ -21,7 +21,8 @@
 #include <utility>
 
 #include "autoplay.h"
-#include "media/sfml_media.h"
+#include "media/platform.h"
+#include "media/window_testing.h"
 #include "shell/game.h"
 
 namespace {
@@ -193,7 +194,7 @@ struct Snapshots {
 
 int main() {
     std::string error;
-    bw::MediaPtr media = bw::openSfmlMedia(error);
+    bw::MediaPtr media = bw::openMedia(error);
     if (!media) {
         std::printf("FAIL cannot open a window: %s\n", error.c_str());
         return 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_clock.h"
+#include "media/pacing.h"
 
 namespace bw::test::frame_clock_test {
 namespace {

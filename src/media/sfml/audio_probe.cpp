@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "media/held_stderr.h"
+#include "media/platform.h"
 #include "media/sfml/sfml_versions.h"
 
 #if !BRAMBLEWARD_SFML3

@@ -2,20 +2,10 @@
 // whether the one played on has been lost since.
 #pragma once
 
-#include "media/held_stderr.h"
+#include "media/platform.h"
 #include "media/sfml/sfml_versions.h"
 
 namespace bw {
-
-// Makes the game's sound known to the desktop for what it is, before the first sound object
-// opens the audio device: the sound server's mixers show it as "Brambleward" with the
-// installed icon, as a game's sound (PulseAudio and PipeWire read these from the
-// environment; a value the player has set there stays; linux/audio_environment.cpp, and
-// nothing on Windows). Under SFML 2 it also lets OpenAL's
-// PulseAudio stream follow the default output device where the player has no OpenAL
-// configuration file of their own, and keeps OpenAL's log off standard error unless the
-// player asks for it (the game says itself what it finds about the device).
-void prepareAudioEnvironment();
 
 // Opens and closes the default device: OpenAL's under SFML 2, SFML's own engine's under
 // SFML 3 (where a stand-in that plays into nothing counts as none). Where none opens (no sound

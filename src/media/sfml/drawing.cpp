@@ -109,8 +109,8 @@ Size mediaLoadPicture(Media& media, Pic pic) {
             if (pic == Pic::Ivette) {
                 const sf::Image icon = texture.copyToImage();
                 sfml::setIcon(media.window, icon);
-                media.desktop.setIcon(static_cast<int>(size.x), static_cast<int>(size.y),
-                                      icon.getPixelsPtr());
+                media.desktop->setIcon(static_cast<int>(size.x), static_cast<int>(size.y),
+                                       icon.getPixelsPtr());
             }
         } // else SFML has said why; the picture stays empty (0 x 0) and shows nothing
     }

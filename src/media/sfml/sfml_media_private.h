@@ -6,12 +6,12 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "media/desktop.h"
+#include "media/platform.h"
 #include "media/sfml/drawing.h"
 #include "media/sfml/sfml_versions.h"
 #include "media/sfml/sound.h"
 #include "media/sfml/window_picture.h"
-#include "media/sfml_media.h"
+#include "media/window_testing.h"
 
 namespace bw {
 
@@ -32,7 +32,7 @@ struct Media {
     bool focused = false;
     // The window's place on the desktop, and whether nobody can see it (minimised, rolled
     // up): then nothing is drawn or shown, and the frames go on at their pace unseen.
-    WindowWatch desktop;
+    std::unique_ptr<WindowWatch> desktop;
     bool hidden = false;
     // Set by a test tool that runs many frames and shows only a few (mediaSetDrawing).
     bool notDrawing = false;

@@ -3,7 +3,7 @@
 // SFML 3 goes through one of these small functions, so that the rest of the SFML layer, the
 // data pack's generator and its checks read the same on every version. SFML 2.5 and 2.6 share
 // one spelling; the few places where 2.5 alone needs help are named where they live
-// (linux/xlib_overrides.cpp). How the game asks whether there is a sound device differs too:
+// (x11/xlib_overrides.cpp). How the game asks whether there is a sound device differs too:
 // OpenAL under SFML 2, SFML's own audio engine under SFML 3 (audio_probe.cpp).
 #pragma once
 

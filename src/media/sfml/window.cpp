@@ -41,33 +41,30 @@ void MediaDeleter::operator()(Media* media) const {
     delete media;
 }
 
-MediaPtr openSfmlMedia(std::string& error) {
+MediaPtr openMedia(std::string& error) {
     prepareAudioEnvironment();
-    endOnLostDisplay();
-    // A window manager that has quit leaves its check window named; SFML asks about it.
-    passOverVanishedWindows();
-    DisplayCheck display;
-    if (!display.open(error)) return MediaPtr{};
+    const std::unique_ptr<DesktopDisplay> display = openDesktopDisplay(error);
+    if (!display) return MediaPtr{};
 
     MediaPtr media;
-    const PixelSize opening = gameWindowOpeningSize(display);
+    // Sized for the desktop's scale and the screen (640 x 480 on most), in the middle of its
+    // screen, wholly on it where it fits.
+    const PixelRect area = display->screenArea();
+    const PixelSize opening = openingWindowSize(display->scale(), {area.width, area.height});
+    const PixelRect centred = centredOn(opening, area);
     {
-        // SFML's first OpenGL context is made with the first of its objects, so the guard
-        // covers the media objects as well as the window.
+        // SFML's first OpenGL context is made with the first of its objects, so the desktop's
+        // guard over the window's creation covers the media objects as well as the window.
         QuietWindowCreation quiet;
-        CreationGuard guard;
-        const WindowPlacement centred = centreGameWindow(display, opening);
-        media.reset(new Media);
-        // On X, SFML creates the window through two Xlib calls the game answers itself
-        // (linux/xlib_overrides.cpp): XGetVisualInfo, so that SFML picks a visual of this
-        // screen at its depth, and XCreateWindow, so that the window appears where `centred`
-        // says.
-        // The window: sized for the desktop's scale and the screen (640 x 480 on most), at
-        // the screen's own depth (a fixed 32 bits picks a visual the window cannot have on a
-        // 16-bit screen), resizable, never full screen.
-        sfml::openWindow(media->window, static_cast<unsigned>(opening.width),
-                         static_cast<unsigned>(opening.height), display.depth(), "Brambleward");
-        if (media->window.isOpen()) media->picture.create(media->window);
+        display->createWindow(centred, [&] {
+            media.reset(new Media);
+            // The window at the screen's own depth (a fixed 32 bits picks a visual the window
+            // cannot have on a 16-bit screen), resizable, never full screen.
+            sfml::openWindow(media->window, static_cast<unsigned>(opening.width),
+                             static_cast<unsigned>(opening.height), display->depth(),
+                             "Brambleward");
+            if (media->window.isOpen()) media->picture.create(media->window);
+        });
     }
     Media& m = *media;
     if (!m.window.isOpen()) {
@@ -76,14 +73,14 @@ MediaPtr openSfmlMedia(std::string& error) {
     }
     // Whatever size the window has or is given, the frame is drawn at 640 x 480 and scaled
     // into it at each present (WindowPicture).
-    settleGameWindow(m.window, display, opening);
+    display->settleWindow(sfml::windowId(m.window), opening);
     m.window.setKeyRepeatEnabled(false); // a held key is one key press, not a stream of them
     // Vertical sync stays off, as a new window has it; the game keeps 60 frames per second
     // with its own limiter, and SFML's frame-rate limit stays off too.
 
-    m.desktop.open(sfml::windowId(m.window));
-    m.hidden = m.desktop.hidden();
-    m.focused = !m.hidden && m.desktop.keyboardReaches();
+    m.desktop = watchWindow(sfml::windowId(m.window));
+    m.hidden = m.desktop->hidden();
+    m.focused = !m.hidden && m.desktop->keyboardReaches();
 
     openDrawing(m.drawing);
     openSounds(m.sound);
@@ -96,13 +93,13 @@ namespace {
 // rolled up by a window manager that leaves it the focus), it counts as a loss of the focus:
 // true, with that event, when the keys reached the game until then.
 bool noticeHiding(Media& media, Event& event) {
-    media.desktop.update();
-    const bool hidden = media.desktop.hidden();
+    media.desktop->update();
+    const bool hidden = media.desktop->hidden();
     if (hidden == media.hidden) return false;
     media.hidden = hidden;
     if (!hidden) {
         // Shown again: the keys count again if the focus is still (or already) the window's.
-        media.focused = media.desktop.keyboardReaches();
+        media.focused = media.desktop->keyboardReaches();
         return false;
     }
     if (!media.focused) return false;
@@ -118,7 +115,7 @@ bool noticeHiding(Media& media, Event& event) {
 // real loss counts: X is asked where the focus is now. Losing what it had already lost
 // changes nothing.
 EventKind focusLeaving(Media& media) {
-    if (!media.focused || media.desktop.keyboardReaches()) return EventKind::Other;
+    if (!media.focused || media.desktop->keyboardReaches()) return EventKind::Other;
     media.focused = false;
     return EventKind::FocusLost;
 }
@@ -221,7 +218,7 @@ bool mediaWindowSeen(Media& media) {
 }
 
 void mediaHoldScreenSaver(Media& media, bool hold) {
-    media.desktop.holdScreenSaver(hold && !media.hidden);
+    media.desktop->holdScreenSaver(hold && !media.hidden);
 }
 
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {

@@ -1,37 +1,20 @@
-// The game's window on the desktop, the SFML side of window_fit.h: the size it opens at, its
-// place and smallest size, and the picture presented in it. In a window of any other size
-// than 640 x 480, every frame is composed at 640 x 480 in an off-screen canvas, exactly as it
-// would be in a 640 x 480 window (smoothed pictures smoothed, texts at their sizes), and only
+// The picture presented in the game's window, the SFML side of window_fit.h. In a window of any
+// other size than 640 x 480, every frame is composed at 640 x 480 in an off-screen canvas, exactly
+// as it would be in a 640 x 480 window (smoothed pictures smoothed, texts at their sizes), and only
 // then scaled into the window: uniformly, as large as fits, centred, between black bars; at a
 // whole-number scale with nearest sampling, so that every picture pixel is a sharp square
 // block. In a window of 640 x 480, the frame is drawn straight into it, as the canvas would
 // add only the cost of copying it.
-// Part of the SFML media layer (media_sfml.cpp), which alone includes this header.
+// Part of the SFML media layer (sfml/window.cpp), which alone includes this header.
 #pragma once
 
 #include <SFML/Graphics.hpp>
 
 #include <optional>
 
-#include "media/desktop.h"
 #include "media/window_fit.h"
 
 namespace bw {
-
-// These three are each platform's (linux/x_window_place.cpp, windows/win_window_place.cpp).
-// The size for the window to open at on the display's screen (on X its monitor holding the
-// pointer, where it has several), for the desktop's scale (on X GDK_SCALE or Xft.dpi, on
-// Windows the monitor's). Says in a line on standard error when
-// a scale it finds is unusable.
-PixelSize gameWindowOpeningSize(const DisplayCheck& display);
-
-// While it lives, the game's window, opening at `opening`, is created in the middle of its
-// screen, wholly on it where it fits: where it stays unless a window manager places it.
-WindowPlacement centreGameWindow(const DisplayCheck& display, PixelSize opening);
-
-// Settles the window just opened at `opening`: asks the window manager to keep it no smaller
-// than smallestWindowSize (on Windows, also places it, see windows/win_desktop.h).
-void settleGameWindow(sf::RenderWindow& window, const DisplayCheck& display, PixelSize opening);
 
 // The off-screen canvas the frames are drawn into, and their way into the window.
 class WindowPicture {

@@ -1,6 +1,6 @@
-// The sound's environment on Windows (see audio_probe.h): nothing to tell. The mixer shows the
+// The sound's environment on Windows (see platform.h): nothing to tell. The mixer shows the
 // game by its executable's name and icon, and OpenAL Soft follows the default output itself.
-#include "media/sfml/audio_probe.h"
+#include "media/platform.h"
 
 namespace bw {
 

@@ -1,5 +1,5 @@
-// The game's process on Windows (see game_process.h).
-#include "media/game_process.h"
+// The game's process on Windows (see platform.h).
+#include "media/platform.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Standard error held in a temporary file that Windows deletes when it is closed (see
-// held_stderr.h).
-#include "media/held_stderr.h"
+// platform.h).
+#include "media/platform.h"
 
 #include <fcntl.h>
 #include <io.h>

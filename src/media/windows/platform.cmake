@@ -1,6 +1,6 @@
 # What the SFML layer needs on Windows (included by ../CMakeLists.txt).
 set(BRAMBLEWARD_PLATFORM_SOURCES
-  windows/win_desktop.cpp windows/win_window_place.cpp windows/frame_clock.cpp
+  windows/win_desktop.cpp windows/win_window_place.cpp windows/clock.cpp
   windows/waiting_input.cpp windows/held_stderr.cpp windows/game_process.cpp
   windows/audio_environment.cpp)
 # OpenAL (SFML 2's sound) to ask whether there is an audio device; the Windows libraries

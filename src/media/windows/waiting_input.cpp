@@ -1,6 +1,6 @@
 // The input script read through a C runtime file descriptor: a file, or a pipe looked into
-// while it waits (see waiting_input.h).
-#include "media/waiting_input.h"
+// while it waits (see platform.h).
+#include "media/platform.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -87,7 +87,13 @@ bool openGlAvailable(std::string& error) {
 
 } // namespace
 
-bool WinDisplayCheck::open(std::string& error) {
+std::unique_ptr<DesktopDisplay> openDesktopDisplay(std::string& error) {
+    auto display = std::make_unique<WinDesktopDisplay>();
+    if (!display->open(error)) return nullptr;
+    return display;
+}
+
+bool WinDesktopDisplay::open(std::string& error) {
     becomeScaleAware();
     if (!openGlAvailable(error)) return false;
     POINT pointer{};
@@ -96,10 +102,8 @@ bool WinDisplayCheck::open(std::string& error) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (GetMonitorInfoW(monitor, &info)) {
-        workLeft_ = info.rcWork.left;
-        workTop_ = info.rcWork.top;
-        workWidth_ = info.rcWork.right - info.rcWork.left;
-        workHeight_ = info.rcWork.bottom - info.rcWork.top;
+        work_ = {info.rcWork.left, info.rcWork.top, info.rcWork.right - info.rcWork.left,
+                 info.rcWork.bottom - info.rcWork.top};
     }
     dpi_ = monitorDpi(monitor);
     const HDC screen = GetDC(nullptr);
@@ -115,11 +119,21 @@ WinWindowWatch::~WinWindowWatch() {
     holdScreenSaver(false);
 }
 
-void WinWindowWatch::open(unsigned long window) {
+void* windowOfId(WindowId window) {
     // A window handle's value fits in 32 bits and is sign-extended (as between 32- and 64-bit
     // programs), which is how it comes back from the number.
-    window_ = reinterpret_cast<void*>(
+    return reinterpret_cast<void*>(
         static_cast<std::intptr_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(window))));
+}
+
+std::unique_ptr<WindowWatch> watchWindow(WindowId window) {
+    auto watch = std::make_unique<WinWindowWatch>();
+    watch->open(window);
+    return watch;
+}
+
+void WinWindowWatch::open(WindowId window) {
+    window_ = windowOfId(window);
     update();
 }
 

@@ -1,6 +1,6 @@
 // The game's window on a Windows desktop: its opening size for the monitor's scale, its place
 // in the middle of the monitor's work area, its smallest size and its new size when it moves to
-// a monitor of another scale (see window_picture.h).
+// a monitor of another scale (see win_desktop.h).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "media/sfml/sfml_versions.h"
-#include "media/sfml/window_picture.h"
+#include "media/windows/win_desktop.h"
 
 namespace bw {
 
@@ -25,8 +24,8 @@ PixelSize frameAround(HWND window, PixelSize client) {
 
 // Beside SFML's own handling of the window's messages: the smallest size Windows lets the
 // player give it, and the size Windows suggests when it moves to a monitor of another scale.
-LRESULT CALLBACK watchWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                             DWORD_PTR smallestClient) {
+LRESULT CALLBACK followWindowMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR smallestClient) {
     switch (message) {
     case WM_GETMINMAXINFO: {
         const auto packed = static_cast<std::uint32_t>(smallestClient);
@@ -45,7 +44,7 @@ LRESULT CALLBACK watchWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case WM_NCDESTROY:
-        RemoveWindowSubclass(window, watchWindow, 1);
+        RemoveWindowSubclass(window, followWindowMessages, 1);
         break;
     default:
         break;
@@ -55,27 +54,25 @@ LRESULT CALLBACK watchWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-PixelSize gameWindowOpeningSize(const DisplayCheck& display) {
+int WinDesktopDisplay::scale() const {
     // The monitor's scale in whole steps, as on any desktop: 100 % and 150 % open at 640 x 480,
     // 200 % at 1280 x 960, so that every picture pixel is a sharp block.
-    const int scale = std::max(1, static_cast<int>(display.dpi() / 96));
-    return openingWindowSize(scale, {display.screenWidth(), display.screenHeight()});
+    return std::max(1, static_cast<int>(dpi_ / 96));
 }
 
-WindowPlacement centreGameWindow(const DisplayCheck&, PixelSize) {
-    return {};
+void WinDesktopDisplay::createWindow(PixelRect, const std::function<void()>& create) {
+    create();
 }
 
-void settleGameWindow(sf::RenderWindow& window, const DisplayCheck& display, PixelSize opening) {
-    const HWND handle = sfml::nativeHandle(window);
+void WinDesktopDisplay::settleWindow(WindowId window, PixelSize opening) {
+    const auto handle = static_cast<HWND>(windowOfId(window));
     // Centred with its frame on the work area of its monitor, wholly on it where it fits.
     const PixelSize outer = frameAround(handle, opening);
-    const PixelRect place = centredOn(outer, {display.screenLeft(), display.screenTop(),
-                                              display.screenWidth(), display.screenHeight()});
+    const PixelRect place = centredOn(outer, work_);
     SetWindowPos(handle, nullptr, place.x, place.y, outer.width, outer.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const PixelSize smallest = smallestWindowSize(opening);
-    SetWindowSubclass(handle, watchWindow, 1,
+    SetWindowSubclass(handle, followWindowMessages, 1,
                       (static_cast<DWORD_PTR>(smallest.width) << 16) |
                           static_cast<DWORD_PTR>(smallest.height));
 }

@@ -1,8 +1,20 @@
-// The pacing log; the frame clock itself is each platform's (linux/frame_clock.cpp,
-// windows/frame_clock.cpp).
-#include "media/frame_limiter.h"
+// The limiter on the platform's clock, and the pacing log.
+#include "media/pacing.h"
 
 namespace bw {
+
+// --- FrameLimiter ---------------------------------------------------------------------------
+
+void FrameLimiter::start() {
+    prepareFrameSleep();
+    deadlines_.start(monotonicNs());
+}
+
+void FrameLimiter::waitForDeadline() {
+    const ClockNs now = monotonicNs();
+    const ClockNs end = deadlines_.endOfWait(now);
+    if (end > now) sleepUntil(end);
+}
 
 // --- PacingLog ------------------------------------------------------------------------------
 

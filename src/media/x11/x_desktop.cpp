@@ -1,5 +1,5 @@
 // The game's window among the other programs of an X desktop (see x_desktop.h).
-#include "media/linux/x_desktop.h"
+#include "media/x11/x_desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -33,6 +33,12 @@ int endOnBrokenConnection(Display* display) {
 
 void endOnLostDisplay() {
     XSetIOErrorHandler(endOnBrokenConnection);
+}
+
+std::unique_ptr<WindowWatch> watchWindow(WindowId window) {
+    auto watch = std::make_unique<XWindowWatch>();
+    watch->open(window);
+    return watch;
 }
 
 XWindowWatch::~XWindowWatch() {

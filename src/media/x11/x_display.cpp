@@ -1,7 +1,7 @@
 // The X side of the game's window (see x_display.h): the checks of the display before SFML
 // opens the window, and the one-line end of a refused request. What the game changes in
 // SFML's own X calls is in xlib_overrides.cpp.
-#include "media/linux/x_display.h"
+#include "media/x11/x_display.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -135,7 +135,7 @@ void passOverVanishedWindows() {
     xlibErrorHandler = XSetErrorHandler(passOverVanishedWindow);
 }
 
-bool XDisplayCheck::open(std::string& error) {
+bool XDesktopDisplay::open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) {
         error = "no display (is DISPLAY set?)";
@@ -187,7 +187,7 @@ std::string xftDpiIn(const char* resources) {
 
 } // namespace
 
-std::string XDisplayCheck::xftDpi() const {
+std::string XDesktopDisplay::xftDpi() const {
     if (!display_) return "";
     Display* display = asDisplay(display_);
     XrmInitialize();
@@ -199,7 +199,7 @@ std::string XDisplayCheck::xftDpi() const {
     return dpi;
 }
 
-void XDisplayCheck::setSmallestSize(unsigned long window, int width, int height) const {
+void XDesktopDisplay::setSmallestSize(unsigned long window, int width, int height) const {
     if (!display_) return;
     Display* display = asDisplay(display_);
     XSizeHints* hints = XAllocSizeHints();
@@ -214,7 +214,7 @@ void XDisplayCheck::setSmallestSize(unsigned long window, int width, int height)
     XFlush(display);
 }
 
-XDisplayCheck::~XDisplayCheck() {
+XDesktopDisplay::~XDesktopDisplay() {
     if (display_) XCloseDisplay(asDisplay(display_));
 }
 

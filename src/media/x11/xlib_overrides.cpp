@@ -7,8 +7,8 @@
 // game puts it on the monitor holding the pointer). The definitions here take the place of
 // Xlib's in every program that links the SFML media layer (the game, its SFML test tools and
 // benchmarks; never the headless programs), and pass every other call on to Xlib unchanged.
-// media_sfml.cpp opens the window under their care.
-#include "media/linux/xlib_overrides.h"
+// sfml/window.cpp opens the window under their care.
+#include "media/x11/xlib_overrides.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,11 +1,11 @@
-// The frame clock on Windows (see frame_limiter.h): the performance counter, and a waitable
+// The frame clock on Windows (see platform.h): the performance counter, and a waitable
 // timer to sleep until each frame's deadline, so that the wait costs no CPU. A
 // high-resolution timer (Windows 10 1803 and later) ends its wait within a fraction of a
 // millisecond; elsewhere the system timer is asked for its finest period (1 ms) while the
 // game runs.
 #include <windows.h>
 
-#include "media/frame_limiter.h"
+#include "media/platform.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -23,7 +23,7 @@ ClockNs counterFrequency() {
     return frequency.QuadPart;
 }
 
-// The timer the game's thread sleeps on, made by the first start().
+// The timer the game's thread sleeps on, made by prepareFrameSleep().
 HANDLE frameTimer() {
     static const HANDLE timer = [] {
         HANDLE made = CreateWaitableTimerExW(
@@ -71,17 +71,13 @@ ClockNs processCpuNs() {
     return fromFileTime(kernel) + fromFileTime(user);
 }
 
-// --- FrameLimiter ---------------------------------------------------------------------------
-
-void FrameLimiter::start() {
+void prepareFrameSleep() {
     frameTimer();
-    deadlines_.start(monotonicNs());
 }
 
-void FrameLimiter::waitForDeadline() {
+void sleepUntil(ClockNs deadline) {
     const ClockNs now = monotonicNs();
-    const ClockNs end = deadlines_.endOfWait(now);
-    if (end > now) sleepFor(end - now);
+    if (deadline > now) sleepFor(deadline - now);
 }
 
 } // namespace bw

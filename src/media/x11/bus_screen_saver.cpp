@@ -1,6 +1,6 @@
 // The game's hold on the desktop's screen saver through the session bus (see
 // bus_screen_saver.h), with libdbus.
-#include "media/linux/bus_screen_saver.h"
+#include "media/x11/bus_screen_saver.h"
 
 #include <dbus/dbus.h>
 #include <sys/stat.h>

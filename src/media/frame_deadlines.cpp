@@ -1,4 +1,5 @@
-#include "shell/frame_clock.h"
+// The deadlines of the frames (see pacing.h).
+#include "media/pacing.h"
 
 namespace bw {
 

@@ -1,6 +1,6 @@
-// The game's process on Linux (see game_process.h): the working directory is the data folder,
+// The game's process on Linux (see platform.h): the working directory is the data folder,
 // and standard error reaches whoever started the game.
-#include "media/game_process.h"
+#include "media/platform.h"
 
 namespace bw {
 

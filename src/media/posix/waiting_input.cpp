@@ -1,6 +1,6 @@
 // The input script read through a POSIX file descriptor: a file, or a pipe polled while it
-// waits (see waiting_input.h).
-#include "media/waiting_input.h"
+// waits (see platform.h).
+#include "media/platform.h"
 
 #include <cerrno>
 #include <fcntl.h>

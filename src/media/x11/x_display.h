@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "media/platform.h"
 #include "media/window_fit.h"
 
 namespace bw {
@@ -16,23 +17,29 @@ namespace bw {
 // OpenGL visual, and meets BadMatch where the only OpenGL visuals have another depth than the
 // screen's), and held until the window is open: a bare X server resets when its last client
 // leaves and refuses connections while it does.
-class XDisplayCheck {
+class XDesktopDisplay final : public DesktopDisplay {
   public:
-    XDisplayCheck() = default;
-    XDisplayCheck(const XDisplayCheck&) = delete;
-    XDisplayCheck& operator=(const XDisplayCheck&) = delete;
-    ~XDisplayCheck();
+    XDesktopDisplay() = default;
+    XDesktopDisplay(const XDesktopDisplay&) = delete;
+    XDesktopDisplay& operator=(const XDesktopDisplay&) = delete;
+    ~XDesktopDisplay() override;
 
     // Connects to DISPLAY and checks its screen (the one DISPLAY names) for the GLX extension
     // and a double-buffered RGBA OpenGL visual of the screen's own depth. False, with a
     // one-line reason in `error`, when either is missing.
     bool open(std::string& error);
-    // The screen's colour depth in bits (16, 24, 30 ...): the depth to ask SFML for.
-    unsigned depth() const { return depth_; }
-    // The part of that screen the game's window opens on: where the screen is made of several
-    // monitors (RandR), the one holding the pointer, else the primary one; else the whole
-    // screen.
-    PixelRect monitor() const { return monitor_; }
+    unsigned depth() const override { return depth_; }
+    // Where the screen is made of several monitors (RandR), the one holding the pointer, else
+    // the primary one; else the whole screen.
+    PixelRect screenArea() const override { return monitor_; }
+    // GDK_SCALE, else the X resource Xft.dpi / 96 (x_window_place.cpp).
+    int scale() const override;
+    // SFML's window is created at `place` (xlib_overrides.h) under an XCreationGuard.
+    void createWindow(PixelRect place, const std::function<void()>& create) override;
+    // Asks the window manager never to make the window smaller than smallestWindowSize; the
+    // window is where createWindow put it, or where the window manager places it.
+    void settleWindow(WindowId window, PixelSize opening) override;
+
     // The X resource Xft.dpi of that screen (or of the whole display), as the desktop set it:
     // "" where it is not set.
     std::string xftDpi() const;

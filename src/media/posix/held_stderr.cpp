@@ -1,5 +1,5 @@
-// Standard error held in a file in memory (see held_stderr.h).
-#include "media/held_stderr.h"
+// Standard error held in a file in memory (see platform.h).
+#include "media/platform.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

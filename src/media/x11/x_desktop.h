@@ -4,7 +4,8 @@
 // No Xlib type appears here (see x_display.h).
 #pragma once
 
-#include "media/linux/bus_screen_saver.h"
+#include "media/platform.h"
+#include "media/x11/bus_screen_saver.h"
 
 namespace bw {
 
@@ -18,12 +19,12 @@ void endOnLostDisplay();
 // window manager keeps in the window's _NET_WM_STATE), and it asks X where the keyboard
 // focus is. It also holds off the screen saver while asked to: the X server's own, and the
 // desktop's through the session bus (BusScreenSaver).
-class XWindowWatch {
+class XWindowWatch final : public WindowWatch {
   public:
     XWindowWatch() = default;
     XWindowWatch(const XWindowWatch&) = delete;
     XWindowWatch& operator=(const XWindowWatch&) = delete;
-    ~XWindowWatch();
+    ~XWindowWatch() override;
 
     // Starts watching the window (its X handle), and joins the session bus. Without a
     // connection every answer is the harmless one: keys reach the window, it is seen, the
@@ -31,23 +32,23 @@ class XWindowWatch {
     void open(unsigned long window);
     // Takes the changes X has reported since the last call (no round trip to the X server
     // unless something changed), and the session bus's answers that have come.
-    void update();
+    void update() override;
     // Whether nobody can see the window: it is not viewable (minimised), or the window
     // manager has rolled it up or hidden it.
-    bool hidden() const { return hidden_; }
+    bool hidden() const override { return hidden_; }
     // Whether key presses go to the window now: it has the keyboard focus, or the focus
     // follows the pointer and the pointer is over the window. Asked of the X server afresh:
     // while another program grabs the keyboard for a moment, the focus stays where it was.
-    bool keyboardReaches() const;
+    bool keyboardReaches() const override;
     // Gives the window its icon as task bars and window switchers read it (_NET_WM_ICON),
     // from `pixels`, width x height RGBA. SFML 2 sets it too, SFML 3 only where a window
     // manager runs when the icon is set: told here, the icon is there for a window manager
     // or a panel that starts later, on every version.
-    void setIcon(int width, int height, const unsigned char* pixels);
+    void setIcon(int width, int height, const unsigned char* pixels) override;
     // Holds the X screen saver (and the screen's power saving) and the desktop's screen saver
     // off, or lets them run again. Only a change reaches the X server and the bus. The hold
     // ends with the watch in any case.
-    void holdScreenSaver(bool hold);
+    void holdScreenSaver(bool hold) override;
 
   private:
     void readState();

@@ -1,4 +1,4 @@
-// The sound's environment on a Linux desktop (see audio_probe.h): what the game tells the
+// The sound's environment on a Linux desktop (see platform.h): what the game tells the
 // sound server about its sound, and, under SFML 2, how OpenAL plays it.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "media/sfml/audio_probe.h"
+#include "media/platform.h"
+#include "media/sfml/sfml_versions.h"
 
 namespace bw {
 

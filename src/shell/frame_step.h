@@ -1,0 +1,64 @@
+// One frame of the game as a program runs it, whichever loop calls it: the desktop's blocking
+// loop (main.cpp, with the limiter's wait between frames) or a platform's callback when a frame
+// is due. A frame takes its input (the window's event and held keys, or the input script's
+// next line), runs the game's frame, holds the screen saver, presents, writes the logs the
+// tests asked for and counts itself against BRAMBLEWARD_QUIT_AFTER.
+#pragma once
+
+#include <optional>
+
+#include "media/pacing.h"
+#include "shell/frame_log.h"
+#include "shell/game.h"
+#include "shell/input_script.h"
+
+namespace bw {
+
+// Who keeps the 60 frames a second (BRAMBLEWARD_LIMITER): the game's own limiter (the
+// default), the library's frame-rate limit ("sfml"), or nobody ("none": frames as fast as they
+// are drawn, for tests that need many frames, not their pace).
+enum class Pacing { Game, Library, None };
+
+// The switches a run is measured and tested by, read from the environment (main.cpp tells
+// each): none of them changes anything when unset.
+struct RunSwitches {
+    long quitAfter = 0; // BRAMBLEWARD_QUIT_AFTER: frames, 0 for no limit
+    Pacing pacing = Pacing::Game;
+    const char* pacingLog = nullptr;   // BRAMBLEWARD_PACING_LOG
+    const char* frameLog = nullptr;    // BRAMBLEWARD_FRAME_LOG
+    const char* inputScript = nullptr; // BRAMBLEWARD_INPUT_SCRIPT
+};
+
+// Reads the switches; a value that is set but unusable is said in a line and passed over.
+RunSwitches readRunSwitches();
+
+// A running game: its state, its media, the logs and the script, and what the frames so far
+// have done.
+struct GameRun {
+    GameRun(Game& g, Media& m, const RunSwitches& switches, ScriptReader* reader)
+        : game(g), media(m), quitAfter(switches.quitAfter), pacing(switches.pacing), script(reader),
+          scriptPath(switches.inputScript), pacingLog(switches.pacingLog),
+          frameLog(switches.frameLog) {}
+
+    Game& game;
+    Media& media;
+    long quitAfter;
+    Pacing pacing;
+    ScriptReader* script; // null: the window's keys
+    const char* scriptPath;
+    PacingLog pacingLog;
+    FrameLog frameLog;
+
+    long frames = 0;         // frames run so far
+    int status = 0;          // the program's exit status: 2 after a script that fails
+    ClockNs presentedNs = 0; // when the last frame's present returned (with a pacing log)
+};
+
+// Runs one frame. False, without running one, when the input script has ended or failed
+// (`status` then says which); true otherwise. The game goes on while game.windowOpen.
+bool stepFrame(GameRun& run);
+
+// Takes the window's events and drops them (while the input script serves instead).
+void dropWindowEvents(Media& media);
+
+} // namespace bw
