@@ -8,7 +8,7 @@
 
 #include "autoplay.h"
 #include "media/headless_media.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 #ifndef BRAMBLEWARD_DATA_DIR
 #define BRAMBLEWARD_DATA_DIR "data"

@@ -25,7 +25,7 @@
 #include "heavy_state.h"
 #include "media/platform.h"
 #include "media/window_testing.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

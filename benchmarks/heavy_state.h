@@ -2,7 +2,7 @@
 // flight, six enemies and the boss on the field. Used by the benchmarks.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::bench {
 

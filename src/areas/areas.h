@@ -1,7 +1,7 @@
 // The Areas: what each one loads and sets, and the timed story and ending sequences.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

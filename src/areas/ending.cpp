@@ -4,7 +4,7 @@
 
 #include "areas/areas.h"
 #include "areas/timetables.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

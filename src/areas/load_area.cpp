@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "areas/areas.h"
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 

@@ -2,7 +2,7 @@
 // from 6280, entry at 6410), its crawl to the left and its fall.
 #include "areas/areas.h"
 #include "play/play.h"
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 

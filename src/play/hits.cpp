@@ -3,7 +3,7 @@
 // extents and touching edges count.
 #include "areas/areas.h"
 #include "play/play.h"
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 

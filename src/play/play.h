@@ -1,7 +1,7 @@
 // Play: everything that moves, shoots, hits and scores on the play field.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

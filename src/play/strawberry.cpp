@@ -1,7 +1,7 @@
 // The strawberry power-up: spawns every 2100 frames while none is out, stays during
 // play, and raises the weapon when the player touches it.
 #include "play/play.h"
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 

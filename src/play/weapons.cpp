@@ -1,7 +1,7 @@
 // The fire key: while X is held, a launch is tried at the weapon level's rhythm.
 #include "areas/areas.h"
 #include "play/play.h"
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 

@@ -2,7 +2,7 @@
 // screen.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

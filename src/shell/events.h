@@ -4,7 +4,7 @@
 // are dropped; events after the one taken stay queued for the next frames.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

@@ -1,6 +1,6 @@
 #include "shell/frame_log.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

@@ -9,7 +9,7 @@
 
 #include "media/pacing.h"
 #include "shell/frame_log.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/input_script.h"
 
 namespace bw {

@@ -36,7 +36,7 @@
 #include "media/window_testing.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/input_script.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // frame's event, quit on the close request or Escape, and do the work of the current state.
 #include "areas/areas.h"
 #include "present/present.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

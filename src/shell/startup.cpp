@@ -2,8 +2,8 @@
 // value; nothing is created later. The reset puts a game back to the title screen. Shutdown
 // stops the music; the records go with the game.
 #include "objects/actor.h"
-#include "shell/game.h"
-#include "shell/sounds.h"
+#include "game/game.h"
+#include "game/sounds.h"
 
 namespace bw {
 

@@ -28,7 +28,7 @@
 #include "media/sfml/sfml_versions.h"
 #include "play/play.h"
 #include "present/present.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

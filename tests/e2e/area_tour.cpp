@@ -16,7 +16,7 @@
 #include "autoplay.h"
 #include "media/platform.h"
 #include "media/window_testing.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "invariants.h"
 #include "media/headless_media.h"
 #include "random_keys.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::test {
 

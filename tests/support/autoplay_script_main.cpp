@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "recorded_play.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 int main() {
     using namespace bw;

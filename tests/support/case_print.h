@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::test {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "autoplay.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "autoplay.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::test {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "media/headless_media.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw::test {
 

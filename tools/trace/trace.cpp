@@ -12,7 +12,7 @@
 
 #include "media/headless_media.h"
 #include "shell/events.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/input_script.h"
 
 namespace bw {

@@ -5,12 +5,12 @@
 
 #include <array>
 
+#include "game/game_state.h"
+#include "game/random.h"
 #include "media/media.h"
 #include "objects/actor.h"
 #include "objects/banner.h"
 #include "objects/projectile.h"
-#include "shell/game_state.h"
-#include "shell/random.h"
 
 namespace bw {
 

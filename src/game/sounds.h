@@ -2,7 +2,7 @@
 // game (so the trace can show it) and the media layer plays it.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace bw {
 

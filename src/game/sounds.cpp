@@ -1,4 +1,4 @@
-#include "shell/sounds.h"
+#include "game/sounds.h"
 
 namespace bw {
 
