@@ -20,14 +20,6 @@ constexpr int kPlayerShots = kStreams * kSlots;
 constexpr int kEnemies = 6;
 constexpr int kLifeIcons = 9;
 
-// The music as the game has set it up; the media layer plays it.
-struct Music {
-    Sound buffer = Sound::None;
-    bool loop = false;
-    int volume = 100;
-    bool playing = false;
-};
-
 // The score display. It holds its own characters, so that a copied Game shows its own score
 // and nothing in a Game points back into it.
 struct ScoreText {

@@ -1,13 +1,12 @@
-// Every sound the game makes goes through these: the state of the music is kept in the
-// game (so the trace can show it) and the media layer plays it.
+// The music's changes go through these: the state of the music is kept in the game (so the
+// trace can show it), and the media layer is told each change to play it. The effects are
+// played straight through the media layer (mediaPlay).
 #pragma once
 
 #include "game/game.h"
 
 namespace bw {
 
-void playFireSound(Game& game, Media& media);
-void playPickupSound(Game& game, Media& media);
 void musicStop(Game& game, Media& media);
 // Giving the music a buffer stops it first.
 void musicSetBuffer(Game& game, Media& media, Sound buffer);

@@ -62,6 +62,22 @@ bool picSmooth(Pic pic) {
     return pic == Pic::Title || pic == Pic::IvyLivy;
 }
 
+namespace {
+
+// The table of effects, a row for each Effect in its order.
+constexpr EffectInfo kEffects[] = {
+    {.sound = Sound::Pluck1, .volume = 100, .name = "fire"},
+    {.sound = Sound::Pluck2, .volume = 100, .name = "pickup"},
+};
+static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == static_cast<int>(Effect::Count));
+
+} // namespace
+
+const EffectInfo& effectInfo(Effect effect) {
+    const auto i = static_cast<int>(effect);
+    return kEffects[i >= 0 && i < static_cast<int>(Effect::Count) ? i : 0];
+}
+
 const char* soundFile(Sound sound) {
     const auto i = static_cast<int>(sound);
     return i >= 0 && i < static_cast<int>(Sound::Count) ? kSoundFiles[i] : "";

@@ -19,6 +19,8 @@ struct DrawOp {
     float y = 0;
 };
 
+// A sound operation: for Play the Effect, for the music's operations what they set (the
+// Sound given, the loop as 0 or 1, the volume; 0 for a stop or a play).
 struct SoundCue {
     SoundOp op = SoundOp::MusicStop;
     int arg = 0;

@@ -53,9 +53,34 @@ const char* picFile(Pic pic);
 // drawn with nearest-neighbour sampling.
 bool picSmooth(Pic pic);
 
-// The six sound buffers, loaded at start-up.
+// The six sound files, loaded into sound buffers at start-up in this order, named after their
+// files: the four tunes the music plays and the two effects' sounds.
 enum class Sound : std::uint8_t { None, Poppy, Whitefire, Boss, Dead, Pluck1, Pluck2, Count };
 const char* soundFile(Sound sound);
+
+// The game's sound effects, by role. Each is a sound of its own on one of the sound files,
+// started from its beginning whenever the game plays it (again while it still plays).
+enum class Effect : std::uint8_t {
+    Fire,   // a player shot is launched
+    Pickup, // the strawberry is picked up, or an enemy shot hits the player character
+    Count
+};
+struct EffectInfo {
+    Sound sound;      // the file it plays
+    int volume;       // 0 ... 100
+    const char* name; // its name in the trace's cues
+};
+// The row of the effect in the table of effects (files.cpp).
+const EffectInfo& effectInfo(Effect effect);
+
+// The music as the game has set it up (the game keeps it: Game::music); the media layer plays
+// it.
+struct Music {
+    Sound buffer = Sound::None;
+    bool loop = false;
+    int volume = 100;
+    bool playing = false;
+};
 
 struct Size {
     int width = 0;
@@ -134,14 +159,13 @@ struct FrameInput {
     HeldKeys held{};
 };
 
-// The sound operations the game performs, each on one of the three sounds.
+// The sound operations the game performs: an effect played, and the music's changes.
 enum class SoundOp : std::uint8_t {
-    PlayFire,   // start the fire sound (pluck1) from its beginning
-    PlayPickup, // start the pickup/hit sound (pluck2) from its beginning
+    Play, // an Effect started from its beginning
     MusicStop,
-    MusicBuffer, // arg: the Sound to give the music; stops it too
-    MusicLoop,   // arg: 0 or 1
-    MusicVolume, // arg: 0..100
+    MusicBuffer, // the music given its sound file; stops it too
+    MusicLoop,
+    MusicVolume,
     MusicPlay,
 };
 
@@ -155,6 +179,10 @@ void mediaDrawSprite(Media& media, const Sprite& sprite);
 void mediaDrawText(Media& media, const Text& text);
 // Width of the laid-out text at scale 1 (the widest line of a text of several lines).
 float mediaTextWidth(Media& media, Font font, const char* string);
-void mediaSound(Media& media, SoundOp op, int arg = 0);
+// Starts the effect from its beginning.
+void mediaPlay(Media& media, Effect effect);
+// Tells the music's change `op` (one of the Music... operations); `music` is the music as the
+// game has it after the change.
+void mediaMusic(Media& media, SoundOp op, const Music& music);
 
 } // namespace bw

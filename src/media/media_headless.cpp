@@ -66,9 +66,34 @@ float mediaTextWidth(Media&, Font, const char* string) {
     return headlessTextWidth(string);
 }
 
-void mediaSound(Media& media, SoundOp op, int arg) {
+namespace {
+
+void recordCue(Media& media, SoundOp op, int arg) {
     if (media.cueCount < Media::kMaxCues) media.cues[media.cueCount] = SoundCue{op, arg};
     ++media.cueCount;
+}
+
+} // namespace
+
+void mediaPlay(Media& media, Effect effect) {
+    recordCue(media, SoundOp::Play, static_cast<int>(effect));
+}
+
+void mediaMusic(Media& media, SoundOp op, const Music& music) {
+    switch (op) {
+    case SoundOp::MusicBuffer:
+        recordCue(media, op, static_cast<int>(music.buffer));
+        break;
+    case SoundOp::MusicLoop:
+        recordCue(media, op, music.loop ? 1 : 0);
+        break;
+    case SoundOp::MusicVolume:
+        recordCue(media, op, music.volume);
+        break;
+    default:
+        recordCue(media, op, 0);
+        break;
+    }
 }
 
 } // namespace bw

@@ -1,7 +1,7 @@
 // How an Area ends: won when the shot-down boss has dropped out of the field, lost with
 // the last life or when the boss gets past the left edge.
-#include "play/play.h"
 #include "game/sounds.h"
+#include "play/play.h"
 
 namespace bw {
 

@@ -1,8 +1,8 @@
 // The boss: the Area's timetable towards it (no more enemies from frame 6000, silence
 // from 6280, entry at 6410), its crawl to the left and its fall.
 #include "areas/areas.h"
-#include "play/play.h"
 #include "game/sounds.h"
+#include "play/play.h"
 
 namespace bw {
 

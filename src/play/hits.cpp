@@ -2,8 +2,8 @@
 // and the enemies, with lives, the grace after a hit, and the score. Boxes have fixed
 // extents and touching edges count.
 #include "areas/areas.h"
-#include "play/play.h"
 #include "game/sounds.h"
+#include "play/play.h"
 
 namespace bw {
 
@@ -64,7 +64,7 @@ void testEnemyShotHit(Game& game, Media& media, int j) {
     Projectile& shot = game.enemyShots[j];
     if (!overlaps(shotBox(shot), creatureBox(game.player))) return;
     if (!(game.frameCounter > game.lastHitFrame + 180)) return;
-    playPickupSound(game, media);
+    mediaPlay(media, Effect::Pickup);
     game.lives = game.lives - 1;
     game.player.x = 0;
     game.player.y = 120;

@@ -1,7 +1,7 @@
 // The strawberry power-up: spawns every 2100 frames while none is out, stays during
 // play, and raises the weapon when the player touches it.
-#include "play/play.h"
 #include "game/sounds.h"
+#include "play/play.h"
 
 namespace bw {
 
@@ -27,7 +27,7 @@ void updateStrawberry(Game& game, Media& media) {
         if (game.gameState != Play) game.strawberryPresent = false;
         placeSprite(game);
         if (touchesPlayer(game)) {
-            playPickupSound(game, media);
+            mediaPlay(media, Effect::Pickup);
             game.shotSpeed = game.shotSpeed + 4;
             if (game.shotSpeed > 16) game.shotSpeed = 16;
             game.strawberryPresent = false;

@@ -1,7 +1,7 @@
 // The fire key: while X is held, a launch is tried at the weapon level's rhythm.
 #include "areas/areas.h"
-#include "play/play.h"
 #include "game/sounds.h"
+#include "play/play.h"
 
 namespace bw {
 
@@ -14,7 +14,7 @@ void fireWeapon(Game& game, Media& media) {
     const int j = game.shotIndex;
     if (game.playerShot(0, j).live) return; // a busy slot stalls the launch
 
-    playFireSound(game, media);
+    mediaPlay(media, Effect::Fire);
     const WeaponLevel& level = weaponLevelInfo(game.weaponLevel);
     const int pattern = level.patternCount == 1 ? 0 : j % level.patternCount;
     const ShotPattern* rows = level.shots + pattern * level.shotsPerPattern;

@@ -51,7 +51,8 @@ Size mediaLoadPicture(Media&, Pic) {
 }
 void mediaClear(Media&, Color) {}
 void mediaDrawSprite(Media&, const Sprite&) {}
-void mediaSound(Media&, SoundOp, int) {}
+void mediaPlay(Media&, Effect) {}
+void mediaMusic(Media&, SoundOp, const Music&) {}
 
 float mediaTextWidth(Media& media, Font font, const char* string) {
     if (font == Font::None || !string) return 0;

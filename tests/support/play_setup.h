@@ -102,6 +102,13 @@ inline bool hasCue(const Media& media, SoundOp op, int arg = -1) {
     return false;
 }
 
+inline bool isEffect(const SoundCue& cue, Effect effect) {
+    return cue.op == SoundOp::Play && cue.arg == static_cast<int>(effect);
+}
+inline bool hasEffect(const Media& media, Effect effect) {
+    return hasCue(media, SoundOp::Play, static_cast<int>(effect));
+}
+
 // Indices into the frame's drawing operations of every sprite drawn with this picture.
 inline std::vector<int> spriteDraws(const Media& media, Pic pic) {
     std::vector<int> found;

@@ -237,7 +237,7 @@ TEST(AreaEnd, TheFrameOfTheLastLifeAndTheStillFieldAfterIt) {
     EXPECT_FALSE(g.player.alive);
     EXPECT_EQ(g.gameState, GameOver);
     EXPECT_STREQ(g.banner.text.string, "FAILURE\nGAME OVER");
-    EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayPickup));
+    EXPECT_TRUE(hasEffect(t.m(), Effect::Pickup));
     EXPECT_TRUE(hasCue(t.m(), SoundOp::MusicBuffer, static_cast<int>(Sound::Dead)));
     // The boss moved before the lives test, the late enemy pass after it.
     EXPECT_EQ(g.boss.x, 500 - 1.6f);

@@ -95,7 +95,7 @@ TEST(Hits, AHitCostsALifeAndPutsThePlayerBack) {
     EXPECT_EQ(g.lastHitFrame, 4321);
     EXPECT_FALSE(g.enemyShots[3].live);
     ASSERT_EQ(t.m().cueCount, 1);
-    EXPECT_EQ(t.m().cues[0].op, SoundOp::PlayPickup);
+    EXPECT_TRUE(isEffect(t.m().cues[0], Effect::Pickup));
 }
 
 struct GraceCase {

@@ -57,7 +57,7 @@ TEST(Pause, TheFrameOfThePressStillRunsInFull) {
         EXPECT_EQ(g.previousState, Play);
         EXPECT_EQ(g.frameCounter, 1001);
         EXPECT_EQ(g.player.x, 40 + 1.6f);
-        EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayFire));
+        EXPECT_TRUE(hasEffect(t.m(), Effect::Fire));
         EXPECT_EQ(liveShots(g).size(), 2u);
         EXPECT_EQ(g.enemies[0].x, 295);
         EXPECT_EQ(g.boss.x, 500 - 1.6f);

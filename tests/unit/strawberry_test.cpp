@@ -184,7 +184,7 @@ TEST_P(BerryPickupBox, TouchingCountsBothWays) {
     t.update();
     EXPECT_EQ(g.strawberryPresent, !c.taken);
     EXPECT_EQ(g.weaponLevel, c.taken ? 1 : 0);
-    EXPECT_EQ(hasCue(t.m(), SoundOp::PlayPickup), c.taken);
+    EXPECT_EQ(hasEffect(t.m(), Effect::Pickup), c.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickupBox, testing::ValuesIn(kBoxes), CaseName());
@@ -229,7 +229,7 @@ TEST_P(BerryPickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
     EXPECT_EQ(g.banner.age, 0);
     EXPECT_TRUE(g.banner.visible);
     ASSERT_EQ(t.m().cueCount, 1);
-    EXPECT_EQ(t.m().cues[0].op, SoundOp::PlayPickup);
+    EXPECT_TRUE(isEffect(t.m().cues[0], Effect::Pickup));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickup, testing::ValuesIn(kPickups),
@@ -259,7 +259,7 @@ TEST_P(BerryOutsidePlay, RemovedButStillTakenInThatFrame) {
     EXPECT_FALSE(g.strawberryPresent);
     EXPECT_EQ(g.weaponLevel, 1);
     EXPECT_STREQ(g.banner.text.string, "TRIPLE-SHOT!!");
-    EXPECT_TRUE(hasCue(over.m(), SoundOp::PlayPickup));
+    EXPECT_TRUE(hasEffect(over.m(), Effect::Pickup));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strawberry, BerryOutsidePlay,

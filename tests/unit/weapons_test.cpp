@@ -20,7 +20,7 @@ std::vector<int> launchCalls(PlayGame& t, int calls) {
     for (int call = 1; call <= calls; ++call) {
         t.m().clearFrameRecord();
         fireWeapon(g, t.m());
-        if (hasCue(t.m(), SoundOp::PlayFire)) launches.push_back(call);
+        if (hasEffect(t.m(), Effect::Fire)) launches.push_back(call);
         for (auto& shot : g.playerShots)
             shot.live = false;
     }
@@ -266,7 +266,7 @@ TEST(Weapons, ABusyStream0SlotRefusesTheLaunchAndCostsTheDelay) {
 
     fireWeapon(g, t.m());
 
-    EXPECT_FALSE(hasCue(t.m(), SoundOp::PlayFire));
+    EXPECT_FALSE(hasEffect(t.m(), Effect::Fire));
     EXPECT_EQ(g.fireTimer, 0);
     EXPECT_EQ(g.shotIndex, 7);
     EXPECT_EQ(g.fireDelay, 13);
@@ -294,7 +294,7 @@ TEST(Weapons, BusySlotsOfOtherStreamsAreTakenOver) {
 
     fireWeapon(g, t.m());
 
-    EXPECT_TRUE(hasCue(t.m(), SoundOp::PlayFire));
+    EXPECT_TRUE(hasEffect(t.m(), Effect::Fire));
     EXPECT_EQ(g.playerShot(2, 20).x, 81);
     EXPECT_EQ(g.playerShot(2, 20).y, 60 + 11 + 120);
     EXPECT_EQ(g.playerShot(3, 21).x, 500);

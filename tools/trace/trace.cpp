@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "game/game.h"
 #include "media/headless_media.h"
 #include "shell/events.h"
-#include "game/game.h"
 #include "shell/input_script.h"
 
 namespace bw {
@@ -130,10 +130,8 @@ void actorJson(Json& j, const Actor& a, bool speed) {
 
 std::string cueName(const SoundCue& cue) {
     switch (cue.op) {
-    case SoundOp::PlayFire:
-        return "fire";
-    case SoundOp::PlayPickup:
-        return "pickup";
+    case SoundOp::Play:
+        return effectInfo(static_cast<Effect>(cue.arg)).name;
     case SoundOp::MusicStop:
         return "music-stop";
     case SoundOp::MusicBuffer:

@@ -20,12 +20,17 @@ SoundBuffers::SoundBuffers() {
 #endif
 }
 
-#if BRAMBLEWARD_SFML3
 Audio::Audio() {
+    for (int i = 0; i < kEffects; ++i) {
+        const EffectInfo& effect = effectInfo(static_cast<Effect>(i));
+        effects[i].emplace(buffers.of(effect.sound));
+        effects[i]->setVolume(static_cast<float>(effect.volume));
+    }
+#if BRAMBLEWARD_SFML3
     sfml::setLooping(heartbeat, true);
     heartbeat.play();
-}
 #endif
+}
 
 void openSounds(SoundRoom& room) {
     if (!audioDeviceAvailable()) {
@@ -38,30 +43,36 @@ void openSounds(SoundRoom& room) {
 void stopSounds(SoundRoom& room) {
     if (!room.audio) return;
     room.audio->music.stop(); // the music stops before anything is released
-    room.audio->fireSound.stop();
-    room.audio->pickupSound.stop();
+    for (auto& effect : room.audio->effects)
+        effect->stop();
 }
 
 namespace {
 
-// Gives the music the buffer, loop and volume `state` says (giving it a buffer stops it).
-void applyMusic(Audio& audio, const MusicState& state) {
+// Whether the music has one of the game's sound files to play.
+bool hasBuffer(const Music& music) {
+    const auto i = static_cast<int>(music.buffer);
+    return i > 0 && i <= kSoundBuffers;
+}
+
+// Gives the music the buffer, loop and volume `music` says (giving it a buffer stops it).
+void applyMusic(Audio& audio, const Music& music) {
     audio.music.stop();
-    audio.music.setBuffer(state.buffer > 0 ? audio.buffers.each[state.buffer - 1]
-                                           : audio.buffers.none);
-    sfml::setLooping(audio.music, state.looping);
-    audio.music.setVolume(state.volume);
+    audio.music.setBuffer(hasBuffer(music) ? audio.buffers.of(music.buffer) : audio.buffers.none);
+    sfml::setLooping(audio.music, music.loop);
+    audio.music.setVolume(static_cast<float>(music.volume));
 }
 
 // Where the music would be now, had it played on since it was started: nothing when it has
 // ended (or was never started).
-std::optional<sf::Time> musicPosition(const Audio& audio, const MusicState& state) {
-    if (!state.playing || state.buffer == 0) return std::nullopt;
-    const std::int64_t length = audio.buffers.each[state.buffer - 1].getDuration().asMicroseconds();
-    const std::int64_t played = state.sincePlay.getElapsedTime().asMicroseconds();
+std::optional<sf::Time> musicPosition(const SoundRoom& room, const Audio& audio) {
+    const Music& music = room.music;
+    if (!music.playing || !hasBuffer(music)) return std::nullopt;
+    const std::int64_t length = audio.buffers.of(music.buffer).getDuration().asMicroseconds();
+    const std::int64_t played = room.sincePlay.getElapsedTime().asMicroseconds();
     if (length <= 0) return std::nullopt;
     if (played < length) return sf::microseconds(played);
-    if (!state.looping) return std::nullopt;
+    if (!music.loop) return std::nullopt;
     return sf::microseconds(played % length);
 }
 
@@ -92,7 +103,7 @@ void remakeAudio(SoundRoom& room) {
 #endif
     Audio& audio = room.audio.emplace();
     applyMusic(audio, room.music);
-    if (const std::optional<sf::Time> position = musicPosition(audio, room.music)) {
+    if (const std::optional<sf::Time> position = musicPosition(room, audio)) {
         audio.music.play();
         audio.music.setPlayingOffset(*position);
     }
@@ -120,54 +131,35 @@ void watchAudioDevice(SoundRoom& room) {
     if (room.audioLost && !room.audio && audioDeviceAvailable(true)) remakeAudio(room);
 }
 
-void mediaSound(Media& media, SoundOp op, int arg) {
-    MusicState& music = media.sound.music;
+void mediaPlay(Media& media, Effect effect) {
+    const auto i = static_cast<int>(effect);
+    if (!media.sound.audio || i < 0 || i >= kEffects) return;
+    media.sound.audio->effects[i]->play(); // from the beginning, also when it is still playing
+}
+
+void mediaMusic(Media& media, SoundOp op, const Music& music) {
+    SoundRoom& room = media.sound;
+    room.music = music;
+    if (op == SoundOp::MusicPlay) room.sincePlay.restart();
+    if (!room.audio) return;
+    sf::Sound& playing = room.audio->music;
     switch (op) {
     case SoundOp::MusicStop:
-        music.playing = false;
+        playing.stop();
         break;
     case SoundOp::MusicBuffer:
-        music.playing = false; // giving the music a buffer stops it
-        music.buffer = arg > 0 && arg <= kSoundBuffers ? arg : 0;
+        applyMusic(*room.audio, music);
         break;
     case SoundOp::MusicLoop:
-        music.looping = arg != 0;
+        sfml::setLooping(playing, music.loop);
         break;
     case SoundOp::MusicVolume:
-        music.volume = static_cast<float>(arg);
+        playing.setVolume(static_cast<float>(music.volume));
         break;
     case SoundOp::MusicPlay:
-        if (music.buffer > 0) {
-            music.playing = true;
-            music.sincePlay.restart();
-        }
+        if (hasBuffer(music)) playing.play();
         break;
     default:
-        break;
-    }
-    if (!media.sound.audio) return;
-    Audio& a = *media.sound.audio;
-    switch (op) {
-    case SoundOp::PlayFire:
-        a.fireSound.play(); // from the beginning, also when it is still playing
-        break;
-    case SoundOp::PlayPickup:
-        a.pickupSound.play();
-        break;
-    case SoundOp::MusicStop:
-        a.music.stop();
-        break;
-    case SoundOp::MusicBuffer:
-        applyMusic(a, music);
-        break;
-    case SoundOp::MusicLoop:
-        sfml::setLooping(a.music, music.looping);
-        break;
-    case SoundOp::MusicVolume:
-        a.music.setVolume(music.volume);
-        break;
-    case SoundOp::MusicPlay:
-        if (music.buffer > 0) a.music.play();
         break;
     }
 }

@@ -43,30 +43,22 @@ struct SoundBuffers {
     }
 };
 
-// The sound buffers and the three sounds; they exist only when there is an audio device.
+inline constexpr int kEffects = static_cast<int>(Effect::Count);
+
+// The sound buffers, a sound for each effect (on its file, at its volume: the table of
+// effects) and the music; they exist only when there is an audio device.
 struct Audio {
     SoundBuffers buffers; // first: every sound is made with its buffer
-    sf::Sound fireSound{buffers.of(Sound::Pluck1)};
-    sf::Sound pickupSound{buffers.of(Sound::Pluck2)};
+    std::array<std::optional<sf::Sound>, kEffects> effects;
     sf::Sound music{buffers.none};
 #if BRAMBLEWARD_SFML3
     // SFML 3's engine keeps its sounds "playing" when its device stops taking sound (its
     // sound server gone), and says nothing: their positions stand still. This silence, played
     // over and over for as long as the sounds live, shows whether they still move.
     sf::Sound heartbeat{buffers.silence};
+#endif
 
     Audio();
-#endif
-};
-
-// What the music is to be doing, kept apart from the sounds so that it can be taken up again
-// where it would be when the sounds are made anew.
-struct MusicState {
-    int buffer = 0; // the game's sound number (1 ... kSoundBuffers), 0 for none
-    bool looping = false;
-    float volume = 100;
-    bool playing = false; // since `sincePlay` was restarted, unless stopped
-    sf::Clock sincePlay;
 };
 
 // How often, in frames, the game asks whether the audio device is still there.
@@ -86,7 +78,11 @@ struct HeartbeatWatch {
 
 struct SoundRoom {
     std::optional<Audio> audio;
-    MusicState music;
+    // The music as the game last told it, and the time since it was last started: kept apart
+    // from the sounds, so that it is taken up again where it would be when the sounds are made
+    // anew.
+    Music music;
+    sf::Clock sincePlay;
     // Set when the device was lost: the game then looks for one again at every check.
     bool audioLost = false;
     int framesToAudioCheck = kAudioCheckFrames;
