@@ -73,6 +73,16 @@ static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == static_cast<int>(Effect:
 
 } // namespace
 
+const char* keyToken(Key key) {
+    // In the order of Key.
+    static constexpr const char* kTokens[] = {"key:Escape", "key:Space", "key:P",
+                                              "key:X",      "key:Up",    "key:Down",
+                                              "key:Left",   "key:Right", "key:Other"};
+    static_assert(sizeof(kTokens) / sizeof(kTokens[0]) == static_cast<int>(Key::Other) + 1);
+    const auto i = static_cast<int>(key);
+    return kTokens[i >= 0 && i <= static_cast<int>(Key::Other) ? i : static_cast<int>(Key::Other)];
+}
+
 const EffectInfo& effectInfo(Effect effect) {
     const auto i = static_cast<int>(effect);
     return kEffects[i >= 0 && i < static_cast<int>(Effect::Count) ? i : 0];

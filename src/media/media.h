@@ -131,6 +131,8 @@ struct Text {
 
 // Keys and window events, as the game distinguishes them.
 enum class Key : std::uint8_t { Escape, Space, P, X, Up, Down, Left, Right, Other };
+// A key press as the input scripts and the trace write it: "key:Escape" ... "key:Other".
+const char* keyToken(Key key);
 // FocusLost: the window lost the keyboard focus (minimising included).
 enum class EventKind : std::uint8_t { None, Close, KeyPress, FocusLost, Other };
 
@@ -139,9 +141,6 @@ struct Event {
     Key key = Key::Other;
 
     bool isKeyPress(Key k) const { return kind == EventKind::KeyPress && key == k; }
-    // What pauses a play-field frame: a key press of P, or the loss of the keyboard focus
-    // (keys typed elsewhere no longer reach the game). Only P resumes.
-    bool asksForPause() const { return isKeyPress(Key::P) || kind == EventKind::FocusLost; }
 };
 
 struct HeldKeys {

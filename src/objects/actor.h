@@ -5,8 +5,10 @@
 
 namespace bw {
 
+// `kind`, the box and the two aux fields belong to the record and are kept up as it says, but
+// no rule of the game reads them.
 struct Actor {
-    int kind = 0;
+    int kind = 0; // 0, or 2 for the boss
     float x = 0;
     float y = 120;
     Pic image = Pic::None;

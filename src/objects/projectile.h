@@ -14,6 +14,7 @@ struct Projectile {
     bool live = false;
     Pic image = Pic::None;
     Sprite sprite{};
+    // The box follows the sprite; no rule of the game reads it (the hits use fixed extents).
     float boxLeft = 0;
     float boxTop = 0;
     float boxRight = 0;

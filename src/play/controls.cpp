@@ -4,8 +4,12 @@
 
 namespace bw {
 
+bool asksForPause(const Event& event) {
+    return event.isKeyPress(Key::P) || event.kind == EventKind::FocusLost;
+}
+
 void handlePlayerControls(Game& game, Media& media) {
-    if (game.frameEvent.asksForPause()) {
+    if (asksForPause(game.frameEvent)) {
         game.previousState = game.gameState;
         game.gameState = Paused;
     }

@@ -7,6 +7,9 @@ namespace bw {
 
 // The player's keys in a play-field frame: pause, fire, then the arrows.
 void handlePlayerControls(Game& game, Media& media);
+// What pauses a play-field frame: a key press of P, or the loss of the keyboard focus (keys
+// typed elsewhere no longer reach the game). Only P resumes.
+bool asksForPause(const Event& event);
 // The fire key: launches shots in the pattern of the weapon level, at its rhythm.
 void fireWeapon(Game& game, Media& media);
 // The strawberry: removal outside play, spawn every 2100 frames, pickup.

@@ -15,7 +15,9 @@ void scrollBackground(Game& game);
 // Score text and Area title ready for drawing.
 void prepareHud(Game& game);
 void showScoreMilestones(Game& game);
-// Steps 7 to 18 of the play-field frame: the picture, back to front.
+// The play field's picture, back to front (the background and the strawberry, the enemies and
+// the boss, the player and her shots, the HUD texts and life icons, the banner), with the
+// rules that run between its layers: the game-over fall and the check for the Area's end.
 void drawPlayField(Game& game, Media& media);
 
 // Writes "Score: N" with the whole number into the game's score text.

@@ -9,12 +9,6 @@ namespace bw {
 namespace {
 
 bool parseEvent(const std::string& token, Event& event) {
-    static const struct {
-        const char* name;
-        Key key;
-    } kKeys[] = {{"Escape", Key::Escape}, {"Space", Key::Space}, {"P", Key::P},
-                 {"X", Key::X},           {"Up", Key::Up},       {"Down", Key::Down},
-                 {"Left", Key::Left},     {"Right", Key::Right}, {"Other", Key::Other}};
     if (token == "close") {
         event = Event{EventKind::Close, Key::Other};
         return true;
@@ -27,13 +21,11 @@ bool parseEvent(const std::string& token, Event& event) {
         event = Event{EventKind::FocusLost, Key::Other};
         return true;
     }
-    if (token.rfind("key:", 0) == 0) {
-        const std::string name = token.substr(4);
-        for (const auto& k : kKeys) {
-            if (name == k.name) {
-                event = Event{EventKind::KeyPress, k.key};
-                return true;
-            }
+    for (int k = 0; k <= static_cast<int>(Key::Other); ++k) {
+        const auto key = static_cast<Key>(k);
+        if (token == keyToken(key)) {
+            event = Event{EventKind::KeyPress, key};
+            return true;
         }
     }
     return false;

@@ -31,12 +31,12 @@
 #include <optional>
 #include <string>
 
+#include "game/game.h"
 #include "media/pacing.h"
 #include "media/platform.h"
 #include "media/window_testing.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
-#include "game/game.h"
 #include "shell/input_script.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 // One pass of the main loop: count the frame (the pause screen stops the clock), take the
 // frame's event, quit on the close request or Escape, and do the work of the current state.
 #include "areas/areas.h"
-#include "present/present.h"
 #include "game/game.h"
+#include "present/present.h"
 
 namespace bw {
 

@@ -1,9 +1,9 @@
 // Start-up creates every object the game will use and gives every variable its first
 // value; nothing is created later. The reset puts a game back to the title screen. Shutdown
 // stops the music; the records go with the game.
-#include "objects/actor.h"
 #include "game/game.h"
 #include "game/sounds.h"
+#include "objects/actor.h"
 
 namespace bw {
 

@@ -101,17 +101,8 @@ class Json {
 const char* eventName(const Event& event) {
     if (event.kind == EventKind::Close) return "close";
     if (event.kind == EventKind::FocusLost) return "focus-lost";
-    if (event.kind != EventKind::KeyPress) return "-";
-    switch (event.key) {
-    case Key::Escape:
-        return "key:Escape";
-    case Key::Space:
-        return "key:Space";
-    case Key::P:
-        return "key:P";
-    default:
-        return "-";
-    }
+    // Of the key presses, those the game acts on (the event rule).
+    return isActedOn(event) ? keyToken(event.key) : "-";
 }
 
 void actorJson(Json& j, const Actor& a, bool speed) {

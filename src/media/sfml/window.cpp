@@ -89,6 +89,22 @@ MediaPtr openMedia(std::string& error) {
 
 namespace {
 
+// The keys of the keyboard the game tells apart, in the order of Key; every other key is
+// Key::Other.
+constexpr sf::Keyboard::Key kGameKeys[] = {
+    sf::Keyboard::Key::Escape, sf::Keyboard::Key::Space, sf::Keyboard::Key::P,
+    sf::Keyboard::Key::X,      sf::Keyboard::Key::Up,    sf::Keyboard::Key::Down,
+    sf::Keyboard::Key::Left,   sf::Keyboard::Key::Right,
+};
+static_assert(sizeof(kGameKeys) / sizeof(kGameKeys[0]) == static_cast<int>(Key::Other));
+
+Key gameKey(sf::Keyboard::Key key) {
+    for (int i = 0; i < static_cast<int>(Key::Other); ++i) {
+        if (kGameKeys[i] == key) return static_cast<Key>(i);
+    }
+    return Key::Other;
+}
+
 // Takes the watch's news of the window being hidden or shown again. Hidden (minimised, or
 // rolled up by a window manager that leaves it the focus), it counts as a loss of the focus:
 // true, with that event, when the keys reached the game until then.
@@ -140,35 +156,7 @@ bool mediaPollEvent(Media& media, Event& event) {
         break;
     case sfml::WindowEvent::KeyPressed:
         event.kind = EventKind::KeyPress;
-        switch (e.key) {
-        case sf::Keyboard::Key::Escape:
-            event.key = Key::Escape;
-            break;
-        case sf::Keyboard::Key::Space:
-            event.key = Key::Space;
-            break;
-        case sf::Keyboard::Key::P:
-            event.key = Key::P;
-            break;
-        case sf::Keyboard::Key::X:
-            event.key = Key::X;
-            break;
-        case sf::Keyboard::Key::Up:
-            event.key = Key::Up;
-            break;
-        case sf::Keyboard::Key::Down:
-            event.key = Key::Down;
-            break;
-        case sf::Keyboard::Key::Left:
-            event.key = Key::Left;
-            break;
-        case sf::Keyboard::Key::Right:
-            event.key = Key::Right;
-            break;
-        default:
-            event.key = Key::Other;
-            break;
-        }
+        event.key = gameKey(e.key);
         break;
     case sfml::WindowEvent::Other:
         event.kind = EventKind::Other;
