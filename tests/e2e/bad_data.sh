@@ -391,7 +391,7 @@ judge_row() {
             ((value >= 200)) || echo "only $value lit pixels of text in the HUD band"
             value=$(lit_pixels "$shot" 640x240+0+120)
             ((value >= 76800)) || echo "only $value lit pixels in the field"
-            value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
+            value=$(e2e_deviation "$(result "$n" title)")
             e2e_greater "$value" 0.05 || echo "no title picture on the title screen (deviation $value)"
             # The title screen's stretch of the capture holds the music.
             rms=$(e2e_rms_of "$dir/sound.wav" 0 "$(result "$n" title_sound)")
@@ -419,7 +419,7 @@ judge_row() {
             # Area and the closing scene.
             for capture in "$dir/sound.wav" "$dir/tour.wav"; do
                 [[ -s "$capture" ]] || { echo "nothing was captured in $capture"; continue; }
-                max=$(sox "$capture" -n stat 2>&1 | awk -F: '/^Maximum amplitude/ { gsub(/ /, "", $2); print $2 }')
+                max=$(e2e_max_of "$capture" 0)
                 [[ "$max" == 0.000000 ]] || echo "$capture is not silent (largest amplitude ${max:-none})"
             done
             ;;
@@ -433,7 +433,7 @@ judge_row() {
         blank-title)
             grep -q 'images/title.png is 20000 x 20000, larger than the largest texture' "$err" ||
                 echo "the game did not say the picture is too large"
-            value=$(convert "$(result "$n" title)" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:)
+            value=$(e2e_deviation "$(result "$n" title)")
             e2e_greater 0.01 "$value" || echo "the title screen is not blank (deviation $value)"
             ;;
         esac

@@ -26,8 +26,7 @@ standin=${BRAMBLEWARD_SCREEN_SAVER:-}
 
 standin_pid=
 stop_all() {
-    [[ -n "$standin_pid" ]] && kill "$standin_pid" 2>/dev/null
-    [[ -n "$standin_pid" ]] && wait "$standin_pid" 2>/dev/null
+    e2e_end "$standin_pid"
     e2e_stop_openbox
 }
 trap 'stop_all || true; e2e_cleanup' EXIT

@@ -99,9 +99,6 @@ paused_text() {
     left=$((${left#+} + 100))
     ((left >= 200 && left + width <= 440))
 }
-rmse() {
-    compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
-}
 
 # Checks for poll that hold each screenshot against the one before (forget_screens starts
 # afresh): is_frozen, the same picture twice in a row with PAUSED in the middle; moving, the
@@ -110,7 +107,7 @@ forget_screens() { rm -f "$E2E_TMP/previous-screen.png"; }
 is_frozen() {
     local previous="$E2E_TMP/previous-screen.png" difference
     [[ -f "$previous" ]] || { cp "$1" "$previous"; return 1; }
-    difference=$(rmse "$previous" "$1")
+    difference=$(e2e_rmse "$previous" "$1")
     cp "$1" "$previous"
     paused_text "$1" && ! e2e_greater "$difference" 0
 }
@@ -120,7 +117,7 @@ moving() {
     # (Cropped into files: ImageMagick's policy does not read /dev/fd/N.)
     convert "$previous" -crop 640x240+0+120 +repage "$E2E_TMP/band-previous.png"
     convert "$1" -crop 640x240+0+120 +repage "$E2E_TMP/band-now.png"
-    difference=$(rmse "$E2E_TMP/band-previous.png" "$E2E_TMP/band-now.png")
+    difference=$(e2e_rmse "$E2E_TMP/band-previous.png" "$E2E_TMP/band-now.png")
     cp "$1" "$previous"
     e2e_greater "$difference" 0.01
 }

@@ -28,10 +28,8 @@ other_pid=
 grab_pid=
 stop_windows() {
     release_keys
-    [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-    [[ -n "$other_pid" ]] && wait "$other_pid" 2>/dev/null
-    [[ -n "$grab_pid" ]] && kill "$grab_pid" 2>/dev/null
-    [[ -n "$grab_pid" ]] && wait "$grab_pid" 2>/dev/null
+    e2e_end "$other_pid"
+    e2e_end "$grab_pid"
     e2e_stop_openbox
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT

@@ -44,7 +44,7 @@ title=$(e2e_screenshot installed-title-screen)
 title_mean=$(e2e_mean "$title")
 e2e_greater "$title_mean" 0.05 || e2e_fail "title screen is (nearly) black: mean brightness $title_mean"
 # The title screen is the title picture, drawn whole at (0, 0).
-difference=$(compare -metric RMSE "$title" "$title_picture" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+difference=$(e2e_rmse "$title" "$title_picture")
 e2e_greater 0.02 "$difference" ||
     e2e_fail "the screen is not the title picture (RMSE $difference)"
 

@@ -1,9 +1,9 @@
 # A real window manager (Openbox) on the private display, for the end-to-end tests that need
-# one, sourced after lib.sh. e2e_start_openbox starts it after e2e_start_display, with its
-# defaults but without the animation of minimising and restoring (so that a screenshot right
-# after shows the window, not a shrinking outline) and with new windows focused, and waits
-# until it frames new windows; e2e_stop_openbox ends it (a test calls it from its EXIT trap).
-
+# one, sourced after game_lib.sh (by way of lib.sh, or by scripts/windows/test).
+# e2e_start_openbox starts it after e2e_start_display, with its defaults but without the
+# animation of minimising and restoring (so that a screenshot right after shows the window,
+# not a shrinking outline) and with new windows focused, and waits until it frames new
+# windows; e2e_stop_openbox ends it (a test calls it from its EXIT trap).
 command -v openbox >/dev/null || e2e_fail "openbox is not installed"
 command -v xmessage >/dev/null || e2e_fail "xmessage is not installed"
 E2E_WM_PID=
@@ -47,8 +47,7 @@ e2e_wait_for_openbox_frames() {
         xprop -root -f BRAMBLEWARD_TESTS_WAKE 32c -set BRAMBLEWARD_TESTS_WAKE 1 2>/dev/null || true
         e2e_pause 0.1
     done
-    kill "$probe" 2>/dev/null || true
-    wait "$probe" 2>/dev/null || true
+    e2e_end "$probe"
 }
 
 # Whether a window titled $1 is shown in a frame of the window manager's.
@@ -59,10 +58,7 @@ e2e_framed_by_window_manager() {
 }
 
 e2e_stop_openbox() {
-    if [[ -n "$E2E_WM_PID" ]]; then
-        kill "$E2E_WM_PID" 2>/dev/null || true
-        wait "$E2E_WM_PID" 2>/dev/null || true
-    fi
+    e2e_end "$E2E_WM_PID"
     E2E_WM_PID=
 }
 

@@ -54,7 +54,7 @@ e2e_greater "$left_start" 0.5 || e2e_fail "Ivette is still drawn at her start (m
 # Still frozen a second (60 frames) later.
 e2e_wait_frames 60
 still=$(e2e_screenshot keys-paused-later)
-difference=$(rmse "$paused" "$still")
+difference=$(e2e_rmse "$paused" "$still")
 e2e_greater "$difference" 0 && e2e_fail "the field moved while paused (RMSE $difference)"
 in_corner "$paused" || e2e_fail "Ivette is not drawn in the corner in the pause picture"
 

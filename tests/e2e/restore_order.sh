@@ -18,9 +18,7 @@ desktop=${BRAMBLEWARD_DESKTOP:-}
 
 frame_pid=
 stop_frame() {
-    [[ -n "$frame_pid" ]] || return 0
-    kill "$frame_pid" 2>/dev/null || true
-    wait "$frame_pid" 2>/dev/null || true
+    e2e_end "$frame_pid"
     frame_pid=
 }
 trap 'stop_frame || true; e2e_cleanup' EXIT

@@ -32,7 +32,7 @@ story=$(e2e_screenshot story-screen)
 score_share=$(e2e_colour_share "$story" 240x44+400+0 'rgb(200,240,0)')
 e2e_greater "$score_share" 0.02 ||
     e2e_fail "no score text after Space (share of its colour in its place: $score_share)"
-difference=$(compare -metric RMSE "$title" "$story" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+difference=$(e2e_rmse "$title" "$story")
 e2e_greater "$difference" 0.02 || e2e_fail "the screen did not change after Space (RMSE $difference)"
 # The Area title, "Area 1 - Forest Gate" and the line below it, in white at (6, 30), half size.
 area_title_share=$(e2e_colour_share "$story" 400x40+0+28 white)

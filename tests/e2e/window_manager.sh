@@ -23,8 +23,7 @@ desktop=${BRAMBLEWARD_DESKTOP:-}
 
 other_pid=
 stop_windows() {
-    [[ -n "$other_pid" ]] && kill "$other_pid" 2>/dev/null
-    [[ -n "$other_pid" ]] && wait "$other_pid" 2>/dev/null
+    e2e_end "$other_pid"
     e2e_stop_openbox
 }
 trap 'stop_windows || true; e2e_cleanup' EXIT
@@ -39,15 +38,12 @@ e2e_wait_window
 # The window manager has taken the window into a frame of its own.
 e2e_in_frame "$E2E_WINDOW" || e2e_fail "the window has no frame of openbox's"
 
-window_size() { xwininfo -id "$E2E_WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 # Asked afresh on every poll.
-has_size() { [[ "$(window_size)" == "$1" ]]; }
-deviation() { convert "$1" -alpha off -colorspace Gray -format '%[fx:standard_deviation]' info:; }
-rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
+has_size() { [[ "$(e2e_window_size)" == "$1" ]]; }
 
 # The title screen at 640 x 480: the picture every later screenshot is held against.
 title_shown() {
-    reference=$(e2e_screenshot wm-title-640x480) && e2e_greater "$(deviation "$reference")" 0.05
+    reference=$(e2e_screenshot wm-title-640x480) && e2e_greater "$(e2e_deviation "$reference")" 0.05
 }
 e2e_wait_until 15 "no title picture in the window" title_shown
 [[ "$(e2e_image_size "$reference")" == 640x480 ]] ||
@@ -60,8 +56,8 @@ scaled_title() {
     size=$(e2e_image_size "$picture")
     e2e_letterboxed "$E2E_TMP/scaled.png" "$reference" "$size"
     convert -size "$size" xc:black "$reference" -composite "$E2E_TMP/unscaled.png"
-    scaled=$(rmse "$picture" "$E2E_TMP/scaled.png")
-    unscaled=$(rmse "$picture" "$E2E_TMP/unscaled.png")
+    scaled=$(e2e_rmse "$picture" "$E2E_TMP/scaled.png")
+    unscaled=$(e2e_rmse "$picture" "$E2E_TMP/unscaled.png")
     echo "$picture: RMSE $scaled from the title scaled into $size, $unscaled from it unscaled"
     e2e_greater 0.05 "$scaled" || e2e_fail "$picture is not the title scaled into $size (RMSE $scaled)"
     e2e_greater "$unscaled" "$(awk -v s="$scaled" 'BEGIN { print 4 * s }')" ||

@@ -55,8 +55,6 @@ start_window_manager() {
     [[ $1 != openbox ]] || e2e_wait_for_openbox_frames
 }
 
-window_size() { e2e_window_size; }
-
 # The title picture in one plain colour.
 plain='rgb(40,150,210)'
 # shellcheck disable=SC2034 # e2e_start_game starts the game in it
@@ -86,7 +84,7 @@ wait_picture_in_place() {
     done
     e2e_fail "$1: the picture is not in its place: $verdict"
 }
-sized_by_manager() { [[ "$(window_size)" != "$1" ]]; }
+sized_by_manager() { [[ "$(e2e_window_size)" != "$1" ]]; }
 
 # Super+U acts on the window with the focus: waits until Openbox has given the game the focus,
 # then presses it, and again if the window keeps its size (in about one run in a dozen on a
@@ -104,10 +102,10 @@ unmaximise() {
             e2e_pause 0.1
         done
     done
-    e2e_fail "$name: the window was not unmaximised after Super+U $presses times (focus on $(xdotool getwindowfocus 2>/dev/null), the game's window $E2E_WINDOW, $(window_size))"
+    e2e_fail "$name: the window was not unmaximised after Super+U $presses times (focus on $(xdotool getwindowfocus 2>/dev/null), the game's window $E2E_WINDOW, $(e2e_window_size))"
 }
-has_size() { [[ "$(window_size)" == "$1" ]]; }
-size_changed_from() { [[ "$(window_size)" != "$1" ]]; }
+has_size() { [[ "$(e2e_window_size)" == "$1" ]]; }
+size_changed_from() { [[ "$(e2e_window_size)" != "$1" ]]; }
 
 # The game asks the window manager never to make its window smaller than half the picture.
 smallest_size_hint() {
@@ -135,7 +133,7 @@ for entry in "${cases[@]}"; do
     e2e_start_game
     e2e_wait_window
     e2e_wait_until 10 "$name: the window manager did not size the window" sized_by_manager "$opening"
-    start_size=$(window_size)
+    start_size=$(e2e_window_size)
     wait_picture_in_place "$name"
     echo "$name: at the start, $verdict"
     smallest=$(smallest_size_hint)
@@ -156,7 +154,7 @@ for entry in "${cases[@]}"; do
             obtained=${resize#*=}
             xdotool windowsize "$E2E_WINDOW" "${asked%x*}" "${asked#*x}" ||
                 e2e_fail "$name: could not resize the window"
-            e2e_wait_until 10 "$name: asked for $asked, the window did not become $obtained (it is $(window_size))" has_size "$obtained"
+            e2e_wait_until 10 "$name: asked for $asked, the window did not become $obtained (it is $(e2e_window_size))" has_size "$obtained"
             wait_picture_in_place "$name-$asked"
             echo "$name: resized to $asked, $verdict"
         done
