@@ -43,10 +43,7 @@ for bus in "$DBUS_SESSION_BUS_ADDRESS" "unix:path=$E2E_TMP/no-bus"; do
     e2e_wait_window
     e2e_play "- - 5" "key:Space - 1" "- - 60"
     e2e_wait_state 8
-    e2e_play "key:Escape - 1"
-    e2e_end_script
-    e2e_wait_exit 10
-    e2e_expect_status 0
+    e2e_quit_scripted_game
     [[ -z "$(said)" ]] || e2e_fail "with the bus at $bus, the game said: $(said)"
 done
 echo "no owner of the name, no session bus: the story played, nothing said"
@@ -96,10 +93,7 @@ xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || e2e_fail "could not r
 e2e_wait_until 10 "the window was not restored" has_map_state IsViewable
 e2e_play "- - 30"
 wait_calls 7
-e2e_play "key:Escape - 1"
-e2e_end_script
-e2e_wait_exit 10
-e2e_expect_status 0
+e2e_quit_scripted_game
 wait_calls 8
 echo "the calls the stand-in got:"
 calls_made | sed 's/^/  /'

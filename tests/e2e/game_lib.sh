@@ -121,6 +121,13 @@ e2e_end_script() {
     E2E_INPUT=
     rm -f "$E2E_TMP/input"
 }
+# Quits the scripted game as a player does, on Escape, and checks that it ends with status 0.
+e2e_quit_scripted_game() {
+    e2e_play "key:Escape - 1"
+    e2e_end_script
+    e2e_wait_exit 60
+    e2e_expect_status 0
+}
 
 # The game's frame log has a line for every frame it presents: "FRAME STATE AREA X Y SHOTS"
 # (after a first "window ID" line). E2E_LOG_FRAME and E2E_LOG_STATE are set from one such

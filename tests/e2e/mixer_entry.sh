@@ -32,10 +32,7 @@ for case in "${cases[@]}"; do
     stream_role=$(e2e_game_property sink-inputs media.role)
     media_name=$(e2e_game_property sink-inputs media.name)
     client_role=$(e2e_game_property clients media.role)
-    e2e_play "key:Escape - 1"
-    e2e_end_script
-    e2e_wait_exit 60
-    e2e_expect_status 0
+    e2e_quit_scripted_game
     what="with ${setting:-no setting}:"
     [[ "$stream_name" == "$name" ]] ||
         e2e_fail "$what the stream's application.name is \"$stream_name\", not \"$name\""

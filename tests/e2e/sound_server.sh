@@ -62,10 +62,7 @@ moved=$(record_a_second headphones headphones)
 e2e_greater "$moved" 0.001 ||
     e2e_fail "the title music is silent on the new default output (RMS $moved)"
 
-e2e_play "key:Escape - 1"
-e2e_end_script
-e2e_wait_exit 60
-e2e_expect_status 0
+e2e_quit_scripted_game
 
 # Standard error: at most one line, the game's own (no raw lines of the sound libraries).
 lines=$(grep -c '' "$E2E_TMP/game.err" || true)

@@ -21,10 +21,7 @@ e2e_play "- - 10"
 at_ten=$(e2e_captured_seconds "$capture")
 e2e_wait_sound "$capture" "$(awk -v t="$at_ten" 'BEGIN { print t + 1 }')" ||
     e2e_fail "the capture did not grow by a second (it holds $(e2e_captured_seconds "$capture") s)"
-e2e_play "key:Escape - 1"
-e2e_end_script
-e2e_wait_exit 60
-e2e_expect_status 0
+e2e_quit_scripted_game
 
 grep -q 'no audio device' "$E2E_TMP/game.err" && e2e_fail "the game found no audio device"
 [[ -s "$capture" ]] || e2e_fail "nothing was captured"

@@ -45,12 +45,6 @@ open_game() {
     fi
     e2e_play "- - 2" # the window drawn and settled
 }
-close_game() {
-    e2e_play "key:Escape - 1"
-    e2e_end_script
-    e2e_wait_exit 10
-    e2e_expect_status 0
-}
 
 # Whether geometry $1 (WxH+X+Y) lies wholly within the rectangle $2 (WxH+X+Y).
 inside() {
@@ -76,7 +70,7 @@ monitors side
 while read -r pointer_x scale expected; do
     open_game "$pointer_x" 540 "$scale"
     expect_geometry "no window manager, pointer at x $pointer_x, GDK_SCALE=$scale" "$expected"
-    close_game
+    e2e_quit_scripted_game
 done <<'CASES'
 100 1 640x480+640+300
 3000 1 640x480+2560+300
@@ -93,7 +87,7 @@ while read -r pointer_x scale monitor; do
     echo "Openbox, pointer at x $pointer_x, GDK_SCALE=$scale: $geometry"
     inside "$geometry" "${!monitor}" ||
         e2e_fail "under Openbox, pointer at x $pointer_x: the window ($geometry) is not wholly on the $monitor monitor"
-    close_game
+    e2e_quit_scripted_game
 done <<'CASES'
 100 1 left
 3000 1 right
@@ -114,7 +108,7 @@ open_game 3000 540 1
 e2e_in_frame "$E2E_WINDOW" && e2e_fail "the window is in a frame, with no window manager running"
 expect_geometry "after openbox --exit (_NET_SUPPORTING_WM_CHECK naming the gone window $check)" \
     640x480+2560+300
-close_game
+e2e_quit_scripted_game
 
 # 4. One monitor above the other: sized for one monitor, not for the screen's height.
 e2e_stop_display
@@ -122,7 +116,7 @@ monitors above
 open_game 500 1500 3
 expect_geometry "monitors one above the other, pointer on the lower, GDK_SCALE=3" \
     1280x960+320+1140
-close_game
+e2e_quit_scripted_game
 
 # 5. An X server without RandR: the whole screen, as ever.
 e2e_stop_display
@@ -130,6 +124,6 @@ e2e_start_display 1600x1200x24 -extension RANDR
 xrandr >/dev/null 2>&1 && e2e_fail "the display without RandR has it"
 open_game 100 100 1
 expect_geometry "no RandR, a 1600 x 1200 screen (its middle)" 640x480+480+360
-close_game
+e2e_quit_scripted_game
 e2e_pass "the window opened wholly on the pointer's monitor, sized for it, with and without" \
     "Openbox; after Openbox quit, the game opened and ended with status 0"
