@@ -3,8 +3,8 @@
 # picture shows (brightness, colours, sprites, the pixels in which two differ), measured with
 # ImageMagick. Sourced by lib.sh for tests/e2e/*.sh, and by scripts/windows/test.
 #
-# Set before sourcing: E2E_ARTIFACTS, the folder where screenshots are kept (and what
-# game_lib.sh asks for). e2e_plain_title_data copies the data pack E2E_DATA.
+# Set before sourcing, besides what game_lib.sh asks for: E2E_ARTIFACTS, the folder where
+# screenshots are kept. e2e_plain_title_data copies the data pack E2E_DATA.
 
 # Saves a picture of WINDOW as the PNG file PATH. xwd reads the window's pixels without
 # holding the whole X server, as ImageMagick's import does (import grabs the server while it
