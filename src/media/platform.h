@@ -50,7 +50,9 @@ MediaPtr openMedia(std::string& error);
 // (not while another program grabs the keyboard for a moment), or when the window is hidden
 // (minimised, or rolled up by the window manager) while it had the focus.
 bool mediaPollEvent(Media& media, Event& event);
-// The keys held down right now: X and the four arrows (none without the focus).
+// The frame's held keys, X and the four arrows, from the window's key events taken so far:
+// those down now and those pressed since the last frame, even if released again (none
+// without the focus). A steady frame asks the display nothing for them.
 HeldKeys mediaHeldKeys(Media& media);
 // Shows the frame drawn since the last present, scaled into the window. While nobody can see
 // the window, nothing is drawn or shown (the frame's drawing calls return at once), and the

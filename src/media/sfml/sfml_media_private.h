@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "media/held_keys.h"
 #include "media/platform.h"
 #include "media/sfml/drawing.h"
 #include "media/sfml/sfml_versions.h"
@@ -30,6 +31,8 @@ struct Media {
     // while it has and can. Known at start-up, then followed through the window's focus
     // events and the watch's news of it being hidden and shown, as they are taken.
     bool focused = false;
+    // The keys held, from the window's key events as they are taken.
+    HeldKeyTracker keys;
     // The window's place on the desktop, and whether nobody can see it (minimised, rolled
     // up): then nothing is drawn or shown, and the frames go on at their pace unseen.
     std::unique_ptr<WindowWatch> desktop;

@@ -165,11 +165,11 @@ inline void setIcon(sf::Window& window, const sf::Image& icon) {
 }
 
 // The window events the game tells apart; every other kind is Other.
-enum class WindowEvent { Closed, LostFocus, GainedFocus, KeyPressed, Other };
+enum class WindowEvent { Closed, LostFocus, GainedFocus, KeyPressed, KeyReleased, Other };
 
 struct PolledEvent {
     WindowEvent kind = WindowEvent::Other;
-    sf::Keyboard::Key key = sf::Keyboard::Key::Unknown; // of a key press
+    sf::Keyboard::Key key = sf::Keyboard::Key::Unknown; // of a key press or release
 };
 
 // Takes the next event from the window's queue; false when it is empty.
@@ -187,6 +187,9 @@ inline bool pollEvent(sf::Window& window, PolledEvent& polled) {
     } else if (const auto* press = event->getIf<sf::Event::KeyPressed>()) {
         polled.kind = WindowEvent::KeyPressed;
         polled.key = press->code;
+    } else if (const auto* release = event->getIf<sf::Event::KeyReleased>()) {
+        polled.kind = WindowEvent::KeyReleased;
+        polled.key = release->code;
     }
 #else
     sf::Event event;
@@ -203,6 +206,10 @@ inline bool pollEvent(sf::Window& window, PolledEvent& polled) {
         break;
     case sf::Event::KeyPressed:
         polled.kind = WindowEvent::KeyPressed;
+        polled.key = event.key.code;
+        break;
+    case sf::Event::KeyReleased:
+        polled.kind = WindowEvent::KeyReleased;
         polled.key = event.key.code;
         break;
     default:

@@ -1,5 +1,6 @@
-// The window of the SFML layer: opening it on the desktop, its events and the keys held,
-// and the present of each frame. The drawing is drawing.cpp's, the sound sound.cpp's.
+// The window of the SFML layer: opening it on the desktop, its events and the keys held (kept
+// from its key events, held_keys.h), and the present of each frame. The drawing is drawing.cpp's,
+// the sound sound.cpp's.
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,20 @@ class QuietWindowCreation {
     std::stringstream held_;
     std::streambuf* previous_;
 };
+
+// The keys reach the window again (it has the focus back, or is shown again with it): the
+// keyboard is read once, so that a key the player holds down already counts at once, as it
+// would had it been pressed now. (Reading it costs a round trip to the display: only here,
+// never in a steady frame, where the key events alone tell what is held.)
+void keysReachAgain(Media& media) {
+    HeldKeys now;
+    now.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::X);
+    now.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Up);
+    now.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Down);
+    now.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Left);
+    now.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Right);
+    media.keys.holdFromKeyboard(now);
+}
 
 } // namespace
 
@@ -81,6 +96,7 @@ MediaPtr openMedia(std::string& error) {
     m.desktop = watchWindow(sfml::windowId(m.window));
     m.hidden = m.desktop->hidden();
     m.focused = !m.hidden && m.desktop->keyboardReaches();
+    if (m.focused) keysReachAgain(m);
 
     openDrawing(m.drawing);
     openSounds(m.sound);
@@ -116,8 +132,10 @@ bool noticeHiding(Media& media, Event& event) {
     if (!hidden) {
         // Shown again: the keys count again if the focus is still (or already) the window's.
         media.focused = media.desktop->keyboardReaches();
+        if (media.focused) keysReachAgain(media);
         return false;
     }
+    media.keys.releaseAll();
     if (!media.focused) return false;
     media.focused = false;
     event = Event{};
@@ -148,15 +166,27 @@ bool mediaPollEvent(Media& media, Event& event) {
         event.kind = EventKind::Close;
         break;
     case sfml::WindowEvent::LostFocus:
+        // Whether the focus has gone or another program only grabs the keyboard for a
+        // moment, the key events go elsewhere until it comes back, releases too: no key is
+        // held meanwhile, and the keyboard is read again when it comes back.
+        media.keys.releaseAll();
         event.kind = focusLeaving(media);
         break;
     case sfml::WindowEvent::GainedFocus:
         media.focused = !media.hidden;
+        if (media.focused) keysReachAgain(media);
         event.kind = EventKind::Other;
         break;
     case sfml::WindowEvent::KeyPressed:
         event.kind = EventKind::KeyPress;
         event.key = gameKey(e.key);
+        // Keys typed while the window cannot be seen (rolled up, keeping the focus) are not
+        // held; a release always counts.
+        if (media.focused) media.keys.press(event.key);
+        break;
+    case sfml::WindowEvent::KeyReleased:
+        event.kind = EventKind::Other;
+        media.keys.release(gameKey(e.key));
         break;
     case sfml::WindowEvent::Other:
         event.kind = EventKind::Other;
@@ -166,16 +196,10 @@ bool mediaPollEvent(Media& media, Event& event) {
 }
 
 HeldKeys mediaHeldKeys(Media& media) {
-    // The keyboard's state is the whole display's: keys held for another window are not
-    // the game's.
-    HeldKeys held;
-    if (!media.focused) return held;
-    held.fire = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::X);
-    held.up = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Up);
-    held.down = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Down);
-    held.left = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Left);
-    held.right = sf::Keyboard::isKeyPressed(sf::Keyboard::Key::Right);
-    return held;
+    // Those down now, and those pressed since the last frame: a tap between two frames moves
+    // a step. Nothing asks the display.
+    const HeldKeys held = media.keys.takeFrame();
+    return media.focused ? held : HeldKeys{};
 }
 
 namespace {
