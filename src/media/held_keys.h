@@ -14,8 +14,8 @@ class HeldKeyTracker {
     // A key press or release event for the window. Keys the game does not hold are ignored.
     void press(Key key);
     void release(Key key);
-    // The keys stop reaching the window (it lost the focus, or another program grabs the
-    // keyboard for a moment): none is held from now on, and taps not yet taken are dropped.
+    // The keys stop reaching the window (it lost the focus, or nobody can see it any more):
+    // none is held from now on, and taps not yet taken are dropped.
     void releaseAll();
     // The keyboard as read afresh, when the keys reach the window again: the keys held now
     // count at once, as the player holds them.

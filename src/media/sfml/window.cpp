@@ -166,11 +166,12 @@ bool mediaPollEvent(Media& media, Event& event) {
         event.kind = EventKind::Close;
         break;
     case sfml::WindowEvent::LostFocus:
-        // Whether the focus has gone or another program only grabs the keyboard for a
-        // moment, the key events go elsewhere until it comes back, releases too: no key is
-        // held meanwhile, and the keyboard is read again when it comes back.
-        media.keys.releaseAll();
         event.kind = focusLeaving(media);
+        // Gone, the focus takes the key events elsewhere, releases too: no key is held from
+        // now on. Through another program's grab of a moment the keys stay as they were (as
+        // the player mostly holds them on); the focus comes back when the grab ends, and the
+        // keyboard is read again then.
+        if (!media.focused) media.keys.releaseAll();
         break;
     case sfml::WindowEvent::GainedFocus:
         media.focused = !media.hidden;
