@@ -10,7 +10,8 @@
 //   NS CONNECTION MAJOR MINOR
 // NS the steady clock's time then (CLOCK_MONOTONIC, in nanoseconds: the clock of the game's
 // pacing log), CONNECTION the number of the client's connection (1, 2 ... in their order),
-// MAJOR and MINOR the opcodes of the request answered (MINOR is an extension's request).
+// MAJOR the opcode of the request answered and MINOR its second byte (an extension's request;
+// for the core protocol's, a field of the request).
 //
 // Usage: brambleward-x-relay [--delay MS] [--log FILE]
 // It runs until it is stopped (SIGTERM, SIGINT).
@@ -120,8 +121,8 @@ class Follower {
                 total = 8 + 4 * std::size_t(p.read16(head_ + 6));
             }
         } else if (fromClient_) {
-            const std::uint32_t short_ = p.read16(head_ + 2);
-            total = 4 * std::size_t(short_ != 0 ? short_ : p.read32(head_ + 4));
+            const std::uint32_t length = p.read16(head_ + 2);
+            total = 4 * std::size_t(length != 0 ? length : p.read32(head_ + 4));
             ++p.sequence;
             p.requests[p.sequence] = static_cast<std::uint16_t>(head_[0] << 8 | head_[1]);
         } else {
