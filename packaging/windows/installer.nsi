@@ -1,18 +1,27 @@
 ; The installer of the Windows game, made by NSIS (packaging/windows/package.cmake passes
 ; VERSION, OUTFILE, FILES: the staged folder and its file lists, LICENCE, ICON).
 ; It installs for the player alone, without administrator rights, into a folder of their own
-; (by default under their local application data), and writes nothing anywhere else but two
-; Start-menu entries: the game, and its uninstaller, which removes what was installed.
+; (by default under their local application data, or where the game was installed before),
+; and writes nothing anywhere else but two Start-menu entries (the game, and its uninstaller)
+; and the one per-user key Windows lists installed apps from (UNINSTALL_KEY below). The
+; uninstaller removes all of it.
 ; Silent: setup.exe /S [/D=FOLDER]; uninstall.exe /S.
 ; A 64-bit installer for the 64-bit game (and for a Wine without 32-bit support).
 Target amd64-unicode
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brambleward"
+!define PUBLISHER "The Brambleward developers"
 
 Name "Brambleward"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Brambleward"
+; Installing again goes to the folder of the last install, as Windows lists it.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
+BrandingText "Brambleward ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "Brambleward"
 VIAddVersionKey "ProductVersion" "${VERSION}"
@@ -40,6 +49,20 @@ Section "Brambleward"
   CreateShortcut "$SMPROGRAMS\Brambleward\Brambleward.lnk" "$INSTDIR\brambleward.exe" "" \
     "$INSTDIR\brambleward.exe" 0
   CreateShortcut "$SMPROGRAMS\Brambleward\Uninstall Brambleward.lnk" "$INSTDIR\uninstall.exe"
+
+  ; The game in Windows' list of installed apps: its name, version, publisher, icon, folder
+  ; and size there, and how to remove it (there is nothing to modify or repair).
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Brambleward"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brambleward.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" "$\"$INSTDIR\uninstall.exe$\""
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" "$\"$INSTDIR\uninstall.exe$\" /S"
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
 Section "Uninstall"
@@ -50,4 +73,5 @@ Section "Uninstall"
 !include "${FILES}/uninstall-files.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
