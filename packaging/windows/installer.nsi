@@ -5,14 +5,20 @@
 ; and writes nothing anywhere else but two Start-menu entries (the game, and its uninstaller)
 ; and the one per-user key Windows lists installed apps from (UNINSTALL_KEY below). The
 ; uninstaller removes all of it.
-; Silent: setup.exe /S [/D=FOLDER]; uninstall.exe /S.
+; A game running from the folder holds its files: both then ask the player to close it first
+; (Retry or Cancel) and change nothing until it is closed.
+; Silent: setup.exe /S [/D=FOLDER]; uninstall.exe /S. Either ends with status 2, having
+; changed nothing, while the game runs from the folder.
 ; A 64-bit installer for the 64-bit game (and for a Wine without 32-bit support).
 Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Brambleward"
 !define PUBLISHER "The Brambleward developers"
+; The status of a silent install or uninstall that stopped because the game was running.
+!define STATUS_GAME_RUNNING 2
 
 Name "Brambleward"
 OutFile "${OUTFILE}"
@@ -29,6 +35,12 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "Brambleward setup"
 VIAddVersionKey "LegalCopyright" "The Brambleward team"
 
+; A file that cannot be written is never skipped (the game would be left half old, half
+; new): the player may retry, or cancel.
+AllowSkipFiles off
+FileErrorText "Cannot write $0.$\r$\n$\r$\nIf Brambleward is running, close it, then choose Retry." \
+  "Cannot write $0.$\r$\n$\r$\nIf Brambleward is running, close it, then choose Retry."
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\brambleward.exe"
@@ -40,8 +52,36 @@ VIAddVersionKey "LegalCopyright" "The Brambleward team"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Waits until the game no longer runs from $INSTDIR. A running program's executable cannot
+; be opened for writing, so an executable that opens is one that no program runs. The player
+; closes the game and retries, or cancels, and then nothing has been changed.
+!macro BRAMBLEWARD_WAIT_FOR_THE_GAME UN
+Function ${UN}WaitForTheGame
+  ${Do}
+    ${IfNot} ${FileExists} "$INSTDIR\brambleward.exe"
+      Return
+    ${EndIf}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\brambleward.exe" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Brambleward is running from $INSTDIR.$\r$\n$\r$\nClose Brambleward first, then choose Retry." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel ${STATUS_GAME_RUNNING}
+    Abort
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro BRAMBLEWARD_WAIT_FOR_THE_GAME ""
+!insertmacro BRAMBLEWARD_WAIT_FOR_THE_GAME "un."
+
 Section "Brambleward"
   SetShellVarContext current
+  Call WaitForTheGame
 !include "${FILES}/install-files.nsh"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -67,6 +107,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.WaitForTheGame
   Delete "$SMPROGRAMS\Brambleward\Brambleward.lnk"
   Delete "$SMPROGRAMS\Brambleward\Uninstall Brambleward.lnk"
   RMDir "$SMPROGRAMS\Brambleward"
