@@ -35,7 +35,10 @@ if(IS_DIRECTORY "${LIBRARIES}/sources")
   file(COPY "${LIBRARIES}/sources/" DESTINATION "${stage}/sources")
 endif()
 
-set(PROJECT_VERSION "${VERSION}")
+# The read-me's title, underlined by as many "=" as it has characters, whatever the version.
+set(README_TITLE "Brambleward ${VERSION} for Windows (64-bit)")
+string(LENGTH "${README_TITLE}" title_length)
+string(REPEAT "=" ${title_length} README_TITLE_UNDERLINE)
 configure_file("${SOURCE}/packaging/windows/README.txt.in" "${stage}/README.txt" @ONLY
                NEWLINE_STYLE CRLF)
 
