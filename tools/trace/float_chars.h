@@ -5,13 +5,14 @@
 // libc++ before version 14 (the browser build's compiler, on Debian 12) has no to_chars for
 // floats; there the same text is worked out with snprintf and strtof: the fewest digits, from
 // one up, whose correctly rounded value (or a neighbour of it in the last digit, next to a
-// power of two) reads back as the float.
+// power of two) reads back as the float. It costs a few microseconds a float there.
 #pragma once
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 // Whether the standard library writes floats itself.
@@ -22,6 +23,28 @@
 #endif
 
 namespace bw {
+
+// Whether candidate x 10^power reads back as the float `magnitude`, whose neighbours' midpoints
+// are `low` and `high` (exact as doubles). Worked out in doubles, which is exact but on a
+// midpoint itself (where the even float wins): there, and for powers of ten a double does not
+// hold exactly, strtof settles it (slowly on the web).
+inline bool readsBack(long long candidate, int power, float magnitude, double low, double high) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (candidate <= 0) return false;
+    if (power >= -22 && power <= 22) {
+        // One rounding, which keeps the order against any double.
+        const double tens = kTens[power < 0 ? -power : power];
+        const double value = power < 0 ? static_cast<double>(candidate) / tens
+                                       : static_cast<double>(candidate) * tens;
+        if (value > low && value < high) return true;
+        if (value < low || value > high) return false;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%llde%d", candidate, power);
+    return std::strtof(text, nullptr) == magnitude;
+}
 
 // The fallback, compiled everywhere so that the tests can hold it against std::to_chars.
 inline std::to_chars_result shortestFloatChars(char* first, char* last, float value) {
@@ -38,19 +61,43 @@ inline std::to_chars_result shortestFloatChars(char* first, char* last, float va
         char digits[16];
         int count = 0;
         int exponent = 0;
-        for (int precision = 1; precision <= 9 && count == 0; ++precision) {
+        const float below = std::nextafter(magnitude, 0.0f);
+        const float above = std::nextafter(magnitude, std::numeric_limits<float>::infinity());
+        const double low = (static_cast<double>(magnitude) + below) / 2;
+        const double high = std::isinf(above)
+                                ? magnitude + (static_cast<double>(magnitude) - below) / 2
+                                : (static_cast<double>(magnitude) + above) / 2;
+        // The float correctly rounded to `precision` digits: the mantissa and the power of ten
+        // of its last digit.
+        auto rounded = [magnitude](int precision, long long& mantissa, int& power) {
             char scientific[32];
             std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1,
                           static_cast<double>(magnitude));
-            long long mantissa = 0;
+            mantissa = 0;
             const char* c = scientific;
             for (; *c != 'e'; ++c)
                 if (*c != '.') mantissa = mantissa * 10 + (*c - '0');
-            const int power = std::atoi(c + 1) - (precision - 1); // of the mantissa's last digit
+            power = std::atoi(c + 1) - (precision - 1);
+        };
+        // Nine digits, rounded once more to fewer: the same as rounding the float itself, but
+        // where the digits dropped are a five and zeros (the float may lie either side).
+        long long nine = 0;
+        int ninePower = 0;
+        rounded(9, nine, ninePower);
+        for (int precision = 1; precision <= 9 && count == 0; ++precision) {
+            long long unit = 1;
+            for (int i = precision; i < 9; ++i)
+                unit *= 10;
+            long long mantissa = nine / unit;
+            int power = ninePower + (9 - precision);
+            const long long dropped = nine % unit;
+            if (dropped * 2 > unit) {
+                ++mantissa;
+            } else if (dropped * 2 == unit) {
+                rounded(precision, mantissa, power);
+            }
             for (const long long candidate : {mantissa, mantissa - 1, mantissa + 1}) {
-                char trial[32];
-                std::snprintf(trial, sizeof trial, "%llde%d", candidate, power);
-                if (candidate <= 0 || std::strtof(trial, nullptr) != magnitude) continue;
+                if (!readsBack(candidate, power, magnitude, low, high)) continue;
                 char reversed[24];
                 int n = 0;
                 for (long long m = candidate; m > 0; m /= 10)
