@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the lists and settings are used by the scripts sourcing it
 # Sourced by scripts/web/build and scripts/web/test (after scripts/setup.sh): the packages the
 # browser build needs, and the libraries it links that Debian does not ship built for
 # WebAssembly, built with Debian's emscripten: FreeType from Debian's source package, cut to
