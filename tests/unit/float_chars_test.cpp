@@ -84,19 +84,23 @@ float fromBits(std::uint32_t bits) {
     return value;
 }
 
-// The fallback against the library's own writer: floats across every exponent (a stride
-// through the bit patterns, and the patterns next to each power of two) and the fractions
-// the game's positions are made of.
+// The fallback against the library's own writer: finite floats across every exponent (a
+// stride through the bit patterns, and the patterns next to each power of two) and the
+// fractions the game's positions are made of. Not-a-number is written differently by each
+// library (libc++ tells quiet from signalling ones), and the game has none.
 TEST(FloatChars, FallbackWritesTheLibrarysText) {
     std::vector<float> values;
+    auto add = [&](std::uint32_t bits) {
+        if (const float value = fromBits(bits); !std::isnan(value)) values.push_back(value);
+    };
     for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 40009)
-        values.push_back(fromBits(static_cast<std::uint32_t>(bits)));
+        add(static_cast<std::uint32_t>(bits));
     for (int exponent = -149; exponent < 128; ++exponent) {
         std::uint32_t bits;
         const float power = std::ldexp(1.0f, exponent);
         std::memcpy(&bits, &power, sizeof bits);
         for (std::uint32_t near = bits - 2; near != bits + 3; ++near)
-            values.push_back(fromBits(near));
+            add(near); // (below the smallest float they wrap round to negative NaNs)
     }
     for (int i = -640; i <= 640; ++i) {
         values.push_back(static_cast<float>(i) * 0.25f);
