@@ -17,7 +17,16 @@ BW_WEB_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=../windows/libraries.sh
 source "$BW_WEB_SCRIPTS/../windows/libraries.sh"
 BW_SOURCES_APT_DIR=$BW_WEB_CACHE/apt
-BW_WEB_FREETYPE_RELEASE=bookworm
+# FreeType of the machine's own release, the one the desktop game's SFML uses, so that the
+# browser's glyphs are the desktop's (Debian 12's or 13's; on a later Debian, 13's).
+BW_WEB_FREETYPE_RELEASE=$(
+    # shellcheck source=/dev/null
+    . /etc/os-release 2>/dev/null || true
+    case "${VERSION_CODENAME:-}" in
+    bookworm | trixie) echo "$VERSION_CODENAME" ;;
+    *) echo trixie ;;
+    esac
+)
 
 # emcc runs on node; a node that is not Debian's own (as on some machine images) does not look
 # in Debian's folder of node modules, where emscripten's (acorn) are.
