@@ -42,8 +42,10 @@ bw_web_node() {
     echo "$node"
 }
 
-# FreeType's modules in the browser build: TrueType fonts (the pack's font is one) and the
-# smooth renderer; no other font formats, no compressed fonts, no PNG glyphs.
+# FreeType's modules in the browser build: TrueType fonts (the pack's font is one), the
+# autohinter (SFML loads every glyph with it: without it, the glyphs and their advances are
+# not the desktop's) and the smooth renderer; no other font formats, no compressed fonts, no
+# PNG glyphs.
 bw_web_freetype_modules() {
     cat <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
