@@ -10,6 +10,9 @@ BW_WEB_BUILD_PACKAGES=(
     nlohmann-json3-dev # the tests' JSON reader (headers only)
     dpkg-dev debian-archive-keyring # fetching and unpacking FreeType's source package
 )
+BW_WEB_TEST_PACKAGES=(
+    libfreetype-dev # the machine's FreeType, which the browser build's is held against
+)
 
 BW_WEB_CACHE="${BRAMBLEWARD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brambleward-web}"
 BW_WEB_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
