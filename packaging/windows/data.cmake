@@ -1,12 +1,13 @@
-# The data pack of the Windows build (included by the top CMakeLists.txt in place of
-# tools/datagen, whose generator is a Linux program): the pack the Linux build made
-# (BRAMBLEWARD_PREBUILT_DATA, scripts/windows/build passes build/data), copied into the build
-# folder's data/, beside the game, where the game looks for it.
+# The data pack of the Windows and browser builds (included by the top CMakeLists.txt in place
+# of tools/datagen, whose generator is a Linux program): the pack the Linux build made
+# (BRAMBLEWARD_PREBUILT_DATA, scripts/windows/build and scripts/web/build pass build/data),
+# copied into the build folder's data/, beside the game, where the game looks for it.
 set(BRAMBLEWARD_PREBUILT_DATA "" CACHE PATH "The data pack made by the Linux build (build/data)")
 set(BRAMBLEWARD_PREBUILT_ICONS "" CACHE PATH "The icons made by the Linux build (build/icons)")
 if(NOT IS_DIRECTORY "${BRAMBLEWARD_PREBUILT_DATA}/images")
-  message(FATAL_ERROR "The Windows build needs the data pack of the Linux build: "
-                      "-DBRAMBLEWARD_PREBUILT_DATA=<build>/data (scripts/windows/build passes it)")
+  message(FATAL_ERROR "This build needs the data pack of the Linux build: "
+                      "-DBRAMBLEWARD_PREBUILT_DATA=<build>/data (scripts/windows/build and "
+                      "scripts/web/build pass it)")
 endif()
 set(BRAMBLEWARD_DATA_DIR "${CMAKE_BINARY_DIR}/data")
 set(BRAMBLEWARD_DATA_STAMP "${BRAMBLEWARD_DATA_DIR}/datapack.stamp")

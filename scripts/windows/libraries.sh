@@ -48,9 +48,9 @@ bw_windows_prefix() {
 }
 
 # apt-get with the cache's own configuration: its deb-src lines and package lists, nothing of
-# the machine's sources.
+# the machine's sources. The browser build keeps its own in its cache (BW_SOURCES_APT_DIR).
 bw_windows_apt() {
-    local apt_dir=$BW_WINDOWS_CACHE/apt keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    local apt_dir=${BW_SOURCES_APT_DIR:-$BW_WINDOWS_CACHE/apt} keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     [[ -f "$keyring" ]] || keyring=/usr/share/keyrings/debian-archive-keyring.pgp
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
     cat >"$apt_dir/sources.list" <<EOF

@@ -235,8 +235,21 @@ TEST(TraceTool, FramesPastTheScriptRunWithoutInput) {
     EXPECT_EQ(runScript("- - 500\n", 10).lines.size(), 11u);
 }
 
-// The real binary, spawned with its input and output on pipes.
-TEST(TraceBinary, RunsInLockStepOverPipes) {
+// The real binary, spawned with its input and output on pipes. The browser build's tests run
+// in a node process, which starts no other: scripts/web/test holds that build's tool against
+// the native one instead.
+void skipWithoutProcesses() {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes under node";
+#endif
+}
+
+class TraceBinary : public ::testing::Test {
+  protected:
+    void SetUp() override { skipWithoutProcesses(); }
+};
+
+TEST_F(TraceBinary, RunsInLockStepOverPipes) {
     TracePipe trace({});
     ASSERT_TRUE(trace.started());
     std::string line;
@@ -272,7 +285,7 @@ TEST(TraceBinary, RunsInLockStepOverPipes) {
     EXPECT_EQ(trace.wait(), 0);
 }
 
-TEST(TraceBinary, OneHundredFramesPrint101Lines) {
+TEST_F(TraceBinary, OneHundredFramesPrint101Lines) {
     TracePipe trace({"--frames", "100"});
     ASSERT_TRUE(trace.started());
     trace.closeInput();
@@ -287,7 +300,7 @@ TEST(TraceBinary, OneHundredFramesPrint101Lines) {
     EXPECT_EQ(trace.wait(), 0);
 }
 
-TEST(TraceBinary, ReadsAScriptAndDrawsWithItsOptions) {
+TEST_F(TraceBinary, ReadsAScriptAndDrawsWithItsOptions) {
     TracePipe trace({"--draws", "--frames", "2", "-"});
     ASSERT_TRUE(trace.write("key:Space - 5\n"));
     trace.closeInput();
@@ -309,7 +322,10 @@ void PrintTo(const BadCommand& c, std::ostream* os) {
     CaseFields{os, c.name}("args", c.args);
 }
 
-class BadCommandLine : public ::testing::TestWithParam<BadCommand> {};
+class BadCommandLine : public ::testing::TestWithParam<BadCommand> {
+  protected:
+    void SetUp() override { skipWithoutProcesses(); }
+};
 
 TEST_P(BadCommandLine, ExitsWithStatus2AndOneLineOnStandardError) {
     TracePipe trace(GetParam().args);
@@ -340,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(TraceBinary, BadCommandLine,
 // the end when the trace is short enough to sit in the buffer until then. A reader that has
 // gone away (a closed pipe, as under `| head`) needs no message, but the status still says
 // the trace was not all written.
-TEST(TraceBinary, OutputThatCannotBeWrittenFailsInOneLine) {
+TEST_F(TraceBinary, OutputThatCannotBeWrittenFailsInOneLine) {
     struct Case {
         const char* name;
         const char* command; // run by bash; $T is the tool, errors go to $E
@@ -375,7 +391,7 @@ TEST(TraceBinary, OutputThatCannotBeWrittenFailsInOneLine) {
 
 // A data folder that is not there: said in one line, and the run is the same as with the
 // data pack (the trace shows no picture sizes), status 0.
-TEST(TraceBinary, AMissingDataFolderIsSaidOnceAndTheRunGoesOn) {
+TEST_F(TraceBinary, AMissingDataFolderIsSaidOnceAndTheRunGoesOn) {
     auto run = [](const std::vector<std::string>& args, std::vector<std::string>& lines) {
         TracePipe trace(args);
         EXPECT_TRUE(trace.started());
@@ -394,7 +410,7 @@ TEST(TraceBinary, AMissingDataFolderIsSaidOnceAndTheRunGoesOn) {
     EXPECT_EQ(withoutPack, withPack);
 }
 
-TEST(TraceBinary, ABadScriptLineExitsWith2) {
+TEST_F(TraceBinary, ABadScriptLineExitsWith2) {
     TracePipe trace({});
     ASSERT_TRUE(trace.write("- -\n- - many\n"));
     trace.closeInput();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "float_chars.h"
 #include "game/game.h"
 
 namespace bw {
@@ -73,7 +74,7 @@ template <class T> std::string caseValue(const T& value) {
 // Floats in full: a row's 7.05427742 is not its neighbour's 7.05428.
 inline std::string caseValue(float value) {
     char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, value);
+    const auto r = floatChars(text, text + sizeof text, value);
     return std::string(text, r.ptr);
 }
 inline std::string caseValue(StateName s) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "float_chars.h"
 #include "game/game.h"
 #include "media/headless_media.h"
 #include "shell/events.h"
@@ -55,7 +56,7 @@ class Json {
     void real(float v) {
         sep();
         char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        const auto r = floatChars(buf, buf + sizeof buf, v);
         out_.append(buf, r.ptr);
     }
     void string(const char* s) {

@@ -20,6 +20,9 @@
 #include <io.h>
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #ifndef BRAMBLEWARD_BUILD_DATA_STAMP
 #define BRAMBLEWARD_BUILD_DATA_STAMP "data/datapack.stamp"
@@ -46,6 +49,9 @@ fs::path selfPath(std::error_code& error) {
         if (length < path.size()) return fs::path(path.substr(0, length));
         path.resize(path.size() * 2);
     }
+#elif defined(__EMSCRIPTEN__)
+    // Under node the tool is its script, the .js beside the .wasm (/proc/self/exe is node).
+    return fs::canonical(emscripten_run_script_string("__filename"), error);
 #else
     return fs::canonical("/proc/self/exe", error);
 #endif
