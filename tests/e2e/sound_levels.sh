@@ -91,7 +91,7 @@ play_tones() {
     e2e_wait_sound "$wav" 2 || e2e_fail "the recording $wav did not reach 2 s"
     e2e_record_stop
     # From where the tone starts (silence trims what comes before it), half a second.
-    check_level "fire sound at 100" "$fire" "$wav" 0.1 0.5 sinc 1000 silence 1 0.005 1%
+    check_level "fire sound at 100 (under the $channels-channel music)" "$fire" "$wav" 0.1 0.5 sinc 1000 silence 1 0.005 1%
 
     e2e_play "key:Escape - 1"
     e2e_end_script

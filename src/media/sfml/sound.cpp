@@ -20,11 +20,20 @@ SoundBuffers::SoundBuffers() {
 #endif
 }
 
-Audio::Audio() {
+namespace {
+
+// The volume to give a sound on BUFFER for the game's VOLUME, so that it plays at that level.
+float levelled(const SoundLevels& levels, const sf::SoundBuffer& buffer, int volume) {
+    return static_cast<float>(volume) * levels.of(buffer.getChannelCount());
+}
+
+} // namespace
+
+Audio::Audio(const SoundLevels& levels) {
     for (int i = 0; i < kEffects; ++i) {
         const EffectInfo& effect = effectInfo(static_cast<Effect>(i));
         effects[i].emplace(buffers.of(effect.sound));
-        effects[i]->setVolume(static_cast<float>(effect.volume));
+        effects[i]->setVolume(levelled(levels, buffers.of(effect.sound), effect.volume));
     }
 #if BRAMBLEWARD_SFML3
     sfml::setLooping(heartbeat, true);
@@ -33,11 +42,16 @@ Audio::Audio() {
 }
 
 void openSounds(SoundRoom& room) {
+    room.levels = measureSoundLevels();
+#if !BRAMBLEWARD_SFML3
+    // SFML 2 keeps the listener's volume for every device it opens, also after a lost one.
+    sf::Listener::setGlobalVolume(100 * room.levels.master);
+#endif
     if (!audioDeviceAvailable()) {
         std::fprintf(stderr, "brambleward: no audio device; playing without sound\n");
         return;
     }
-    room.audio.emplace();
+    room.audio.emplace(room.levels);
 }
 
 void stopSounds(SoundRoom& room) {
@@ -55,12 +69,18 @@ bool hasBuffer(const Music& music) {
     return i > 0 && i <= kSoundBuffers;
 }
 
-// Gives the music the buffer, loop and volume `music` says (giving it a buffer stops it).
-void applyMusic(Audio& audio, const Music& music) {
+// The buffer the music plays as `music` says.
+const sf::SoundBuffer& musicBuffer(const Audio& audio, const Music& music) {
+    return hasBuffer(music) ? audio.buffers.of(music.buffer) : audio.buffers.none;
+}
+
+// Gives the music the buffer, loop and volume the game gave it (giving it a buffer stops it).
+void applyMusic(const SoundRoom& room, Audio& audio) {
+    const Music& music = room.music;
     audio.music.stop();
-    audio.music.setBuffer(hasBuffer(music) ? audio.buffers.of(music.buffer) : audio.buffers.none);
+    audio.music.setBuffer(musicBuffer(audio, music));
     sfml::setLooping(audio.music, music.loop);
-    audio.music.setVolume(static_cast<float>(music.volume));
+    audio.music.setVolume(levelled(room.levels, musicBuffer(audio, music), music.volume));
 }
 
 // Where the music would be now, had it played on since it was started: nothing when it has
@@ -101,8 +121,8 @@ void remakeAudio(SoundRoom& room) {
 #if BRAMBLEWARD_SFML3
     room.heartbeat = HeartbeatWatch{};
 #endif
-    Audio& audio = room.audio.emplace();
-    applyMusic(audio, room.music);
+    Audio& audio = room.audio.emplace(room.levels);
+    applyMusic(room, audio);
     if (const std::optional<sf::Time> position = musicPosition(room, audio)) {
         audio.music.play();
         audio.music.setPlayingOffset(*position);
@@ -148,13 +168,13 @@ void mediaMusic(Media& media, SoundOp op, const Music& music) {
         playing.stop();
         break;
     case SoundOp::MusicBuffer:
-        applyMusic(*room.audio, music);
+        applyMusic(room, *room.audio);
         break;
     case SoundOp::MusicLoop:
         sfml::setLooping(playing, music.loop);
         break;
     case SoundOp::MusicVolume:
-        playing.setVolume(static_cast<float>(music.volume));
+        playing.setVolume(levelled(room.levels, musicBuffer(*room.audio, music), music.volume));
         break;
     case SoundOp::MusicPlay:
         if (hasBuffer(music)) playing.play();

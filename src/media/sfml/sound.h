@@ -15,6 +15,7 @@
 
 #include "media/media.h"
 #include "media/sfml/sfml_versions.h"
+#include "media/sfml/sound_levels.h"
 
 namespace bw {
 
@@ -58,7 +59,7 @@ struct Audio {
     sf::Sound heartbeat{buffers.silence};
 #endif
 
-    Audio();
+    explicit Audio(const SoundLevels& levels);
 };
 
 // How often, in frames, the game asks whether the audio device is still there.
@@ -77,6 +78,9 @@ struct HeartbeatWatch {
 #endif
 
 struct SoundRoom {
+    // What undoes the sound library's own changes to the levels: measured before the first
+    // sound is made, and kept for the whole run.
+    SoundLevels levels;
     std::optional<Audio> audio;
     // The music as the game last told it, and the time since it was last started: kept apart
     // from the sounds, so that it is taken up again where it would be when the sounds are made
