@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -198,6 +199,32 @@ class HeldStandardError {
 
     int file_ = -1;
     int saved_ = -1;
+};
+
+// A yes-or-no question asked in a copy of this process made for it (POSIX), so that whatever
+// answering it sets up for good stays in the copy: OpenAL settles on its first use which sound
+// servers it can play through, once for the whole process, and never plays through one that
+// was not up then. The copy does nothing but answer, and ends. On Windows, where nothing of
+// the kind is settled, the question is asked in this process.
+class QuestionApart {
+  public:
+    using Question = bool (*)();
+    QuestionApart() = default;
+    QuestionApart(const QuestionApart&) = delete;
+    QuestionApart& operator=(const QuestionApart&) = delete;
+    ~QuestionApart(); // a question still being answered is ended
+
+    // The answer once there is one, asking first unless the question is being answered; never
+    // waits. A question unanswered after `patience` is ended, and its answer is no.
+    std::optional<bool> poll(Question question, ClockNs patience);
+    // Asks and waits for the answer, at most `patience` (then no).
+    bool ask(Question question, ClockNs patience);
+    // Whether a question is being answered.
+    bool asking() const { return process_ > 0; }
+
+  private:
+    int process_ = -1;
+    ClockNs started_ = 0;
 };
 
 // Makes the game's sound known to the desktop for what it is, before the first sound object

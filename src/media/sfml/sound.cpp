@@ -41,17 +41,38 @@ Audio::Audio(const SoundLevels& levels) {
 #endif
 }
 
-void openSounds(SoundRoom& room) {
-    room.levels = measureSoundLevels();
+namespace {
+
+// How long a look for a device made apart may take before it counts as none.
+constexpr ClockNs kLookPatience = 2'000'000'000;
+
+// Makes the buffers and sounds; the first time, once the library's own levels are measured.
+Audio& makeAudio(SoundRoom& room) {
+    if (!room.started) {
+        room.started = true;
+        room.levels = measureSoundLevels();
 #if !BRAMBLEWARD_SFML3
-    // SFML 2 keeps the listener's volume for every device it opens, also after a lost one.
-    sf::Listener::setGlobalVolume(100 * room.levels.master);
+        // SFML 2 keeps the listener's volume for every device it opens, also after a lost one.
+        sf::Listener::setGlobalVolume(100 * room.levels.master);
 #endif
-    if (!audioDeviceAvailable()) {
+    }
+    return room.audio.emplace(room.levels);
+}
+
+} // namespace
+
+void openSounds(SoundRoom& room) {
+#if BRAMBLEWARD_SFML3
+    const bool device = audioDeviceAvailable();
+#else
+    const bool device = room.look.ask([] { return audioDeviceAvailable(); }, kLookPatience);
+#endif
+    if (!device) {
         std::fprintf(stderr, "brambleward: no audio device; playing without sound\n");
+        room.seeking = true; // a sound server that starts later, a headset plugged in
         return;
     }
-    room.audio.emplace(room.levels);
+    makeAudio(room);
 }
 
 void stopSounds(SoundRoom& room) {
@@ -115,13 +136,29 @@ bool soundsLost(SoundRoom& room) {
 #endif
 }
 
+// Whether a device to play on has come: asked apart under SFML 2 until OpenAL has played
+// here, at most once a second.
+bool deviceCame(SoundRoom& room) {
+#if !BRAMBLEWARD_SFML3
+    if (!room.started) {
+        if (!room.look.asking() && room.sinceLook.getElapsedTime() < sf::seconds(1)) return false;
+        const std::optional<bool> answer =
+            room.look.poll([] { return audioDeviceAvailable(true); }, kLookPatience);
+        if (!answer) return false;
+        room.sinceLook.restart();
+        return *answer;
+    }
+#endif
+    return audioDeviceAvailable(true);
+}
+
 // Makes the sounds anew on a device opened anew, the music taken up where it would be.
 void remakeAudio(SoundRoom& room) {
-    room.audioLost = false;
+    room.seeking = false;
 #if BRAMBLEWARD_SFML3
     room.heartbeat = HeartbeatWatch{};
 #endif
-    Audio& audio = room.audio.emplace(room.levels);
+    Audio& audio = makeAudio(room);
     applyMusic(room, audio);
     if (const std::optional<sf::Time> position = musicPosition(room, audio)) {
         audio.music.play();
@@ -133,22 +170,30 @@ void remakeAudio(SoundRoom& room) {
 
 // Once a second, counted in frames: whether the device the sounds play on is still there.
 // A lost one is said once, and its sounds are all released (only then does SFML 2 let its
-// device go); from then on, every check looks for a device again, and the sounds are made
-// anew on the first that opens, on whatever server or output is there now.
+// device go); from then on, as when there was none at the start, every check looks for a
+// device, and the sounds are made anew on the first that opens, on whatever server or output
+// is there now.
 void watchAudioDevice(SoundRoom& room) {
+#if !BRAMBLEWARD_SFML3
+    // Before OpenAL has played here, the look made apart is taken up in the frame it answers.
+    if (room.seeking && !room.started) {
+        if (deviceCame(room)) remakeAudio(room);
+        return;
+    }
+#endif
     if (--room.framesToAudioCheck > 0) return;
     room.framesToAudioCheck = kAudioCheckFrames;
     if (room.audio && soundsLost(room)) {
-        if (!room.audioLost) {
+        if (!room.seeking) {
             std::fprintf(stderr,
                          "brambleward: the sound device was lost; the sound comes back when "
                          "it does\n");
         }
-        room.audioLost = true;
+        room.seeking = true;
         const DroppedStandardError dropped;
         room.audio.reset();
     }
-    if (room.audioLost && !room.audio && audioDeviceAvailable(true)) remakeAudio(room);
+    if (room.seeking && !room.audio && deviceCame(room)) remakeAudio(room);
 }
 
 void mediaPlay(Media& media, Effect effect) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "media/media.h"
+#include "media/platform.h"
 #include "media/sfml/sfml_versions.h"
 #include "media/sfml/sound_levels.h"
 
@@ -87,16 +88,25 @@ struct SoundRoom {
     // anew.
     Music music;
     sf::Clock sincePlay;
-    // Set when the device was lost: the game then looks for one again at every check.
-    bool audioLost = false;
+    // Set while there is no device to play on (none at the start, or the one played on was
+    // lost): the game then looks for one at every check.
+    bool seeking = false;
     int framesToAudioCheck = kAudioCheckFrames;
+    // Whether the sound library has played in this process yet. Under SFML 2, until it has,
+    // every look for a device is made apart, at most once a second: OpenAL started while the
+    // sound server is not up would never play through it once it is.
+    bool started = false;
+#if !BRAMBLEWARD_SFML3
+    QuestionApart look;
+    sf::Clock sinceLook;
+#endif
 #if BRAMBLEWARD_SFML3
     HeartbeatWatch heartbeat;
 #endif
 };
 
 // Makes the buffers and sounds where there is an audio device; without one, says so in a line
-// and leaves them out: the game plays silently.
+// and leaves them out: the game plays silently until one comes (watchAudioDevice).
 void openSounds(SoundRoom& room);
 // Counted in frames, once a second: whether the device is still there (see sound.cpp).
 void watchAudioDevice(SoundRoom& room);

@@ -23,6 +23,6 @@ set(BRAMBLEWARD_PLATFORM_SOURCES
   x11/x_desktop.cpp x11/x_display.cpp x11/xlib_overrides.cpp x11/x_window_place.cpp
   x11/bus_screen_saver.cpp
   posix/clock.cpp posix/waiting_input.cpp posix/held_stderr.cpp posix/game_process.cpp
-  posix/audio_environment.cpp)
+  posix/audio_environment.cpp posix/question_apart.cpp)
 set(BRAMBLEWARD_PLATFORM_LIBRARIES
   X11::X11 X11::Xss X11::Xrandr PkgConfig::DBUS OpenGL::GL ${CMAKE_DL_LIBS})
