@@ -152,13 +152,25 @@ bool deviceCame(SoundRoom& room) {
     return audioDeviceAvailable(true);
 }
 
-// Makes the sounds anew on a device opened anew, the music taken up where it would be.
+// Makes the sounds anew on a device opened anew, the music taken up where it would be. After a
+// loss, what the libraries say of a device that fails again as it opens is not said: the game
+// has said it in its line.
 void remakeAudio(SoundRoom& room) {
-    room.seeking = false;
+    std::optional<DroppedStandardError> dropped;
+    if (room.started) dropped.emplace();
 #if BRAMBLEWARD_SFML3
     room.heartbeat = HeartbeatWatch{};
 #endif
     Audio& audio = makeAudio(room);
+#if !BRAMBLEWARD_SFML3
+    // SFML could not make its context on it (Windows: the device opened, and its output did
+    // not): the device is looked for again at the next check.
+    if (audioDeviceLost()) {
+        room.audio.reset();
+        return;
+    }
+#endif
+    room.seeking = false;
     applyMusic(room, audio);
     if (const std::optional<sf::Time> position = musicPosition(room, audio)) {
         audio.music.play();
@@ -184,14 +196,17 @@ void watchAudioDevice(SoundRoom& room) {
     if (--room.framesToAudioCheck > 0) return;
     room.framesToAudioCheck = kAudioCheckFrames;
     if (room.audio && soundsLost(room)) {
-        if (!room.seeking) {
+        if (!room.lossSaid) {
             std::fprintf(stderr,
                          "brambleward: the sound device was lost; the sound comes back when "
                          "it does\n");
         }
+        room.lossSaid = true;
         room.seeking = true;
         const DroppedStandardError dropped;
         room.audio.reset();
+    } else if (room.audio) {
+        room.lossSaid = false; // it plays: a later loss is said again
     }
     if (room.seeking && !room.audio && deviceCame(room)) remakeAudio(room);
 }

@@ -91,6 +91,9 @@ struct SoundRoom {
     // Set while there is no device to play on (none at the start, or the one played on was
     // lost): the game then looks for one at every check.
     bool seeking = false;
+    // Set once the loss of the device has been said, until the sound has played again through
+    // a whole check: a device that opens and fails again at once is no news.
+    bool lossSaid = false;
     int framesToAudioCheck = kAudioCheckFrames;
     // Whether the sound library has played in this process yet. Under SFML 2, until it has,
     // every look for a device is made apart, at most once a second: OpenAL started while the
