@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "media/platform.h"
 #include "shell/events.h"
@@ -39,10 +41,11 @@ RunSwitches readRunSwitches() {
     RunSwitches switches;
     switches.quitAfter = quitAfterFrames();
     switches.pacing = chosenPacing();
-    switches.pacingLog = std::getenv("BRAMBLEWARD_PACING_LOG");
-    switches.frameLog = std::getenv("BRAMBLEWARD_FRAME_LOG");
-    const char* script = std::getenv("BRAMBLEWARD_INPUT_SCRIPT");
-    switches.inputScript = script && *script ? script : nullptr;
+    for (auto [name, value] : {std::pair{"BRAMBLEWARD_PACING_LOG", &switches.pacingLog},
+                               std::pair{"BRAMBLEWARD_FRAME_LOG", &switches.frameLog},
+                               std::pair{"BRAMBLEWARD_INPUT_SCRIPT", &switches.inputScript}}) {
+        if (const char* set = std::getenv(name)) value->assign(set);
+    }
     return switches;
 }
 

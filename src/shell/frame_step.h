@@ -6,10 +6,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "game/game.h"
 #include "media/pacing.h"
 #include "shell/frame_log.h"
-#include "game/game.h"
 #include "shell/input_script.h"
 
 namespace bw {
@@ -20,13 +21,15 @@ namespace bw {
 enum class Pacing { Game, Library, None };
 
 // The switches a run is measured and tested by, read from the environment (main.cpp tells
-// each): none of them changes anything when unset.
+// each): none of them changes anything when unset. The paths are copies, empty when unset:
+// what the environment gives may move when it is changed later (on Windows the sound's
+// environment is set after these are read, and the C library then makes its table anew).
 struct RunSwitches {
     long quitAfter = 0; // BRAMBLEWARD_QUIT_AFTER: frames, 0 for no limit
     Pacing pacing = Pacing::Game;
-    const char* pacingLog = nullptr;   // BRAMBLEWARD_PACING_LOG
-    const char* frameLog = nullptr;    // BRAMBLEWARD_FRAME_LOG
-    const char* inputScript = nullptr; // BRAMBLEWARD_INPUT_SCRIPT
+    std::string pacingLog;   // BRAMBLEWARD_PACING_LOG
+    std::string frameLog;    // BRAMBLEWARD_FRAME_LOG
+    std::string inputScript; // BRAMBLEWARD_INPUT_SCRIPT
 };
 
 // Reads the switches; a value that is set but unusable is said in a line and passed over.
@@ -37,15 +40,15 @@ RunSwitches readRunSwitches();
 struct GameRun {
     GameRun(Game& g, Media& m, const RunSwitches& switches, ScriptReader* reader)
         : game(g), media(m), quitAfter(switches.quitAfter), pacing(switches.pacing), script(reader),
-          scriptPath(switches.inputScript), pacingLog(switches.pacingLog),
-          frameLog(switches.frameLog) {}
+          scriptPath(switches.inputScript.c_str()), pacingLog(switches.pacingLog.c_str()),
+          frameLog(switches.frameLog.c_str()) {}
 
     Game& game;
     Media& media;
     long quitAfter;
     Pacing pacing;
-    ScriptReader* script; // null: the window's keys
-    const char* scriptPath;
+    ScriptReader* script;   // null: the window's keys
+    const char* scriptPath; // the switches' own, which outlive the run
     PacingLog pacingLog;
     FrameLog frameLog;
 

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     std::optional<bw::WaitingInput> scriptBuffer;
     std::optional<std::istream> scriptStream;
     std::optional<bw::ScriptReader> script;
-    if (const char* path = switches.inputScript) {
+    if (!switches.inputScript.empty()) {
+        const char* path = switches.inputScript.c_str();
         std::error_code ignored;
         if (std::filesystem::is_directory(path, ignored) ||
             !scriptBuffer.emplace(path, nullptr).isOpen()) {
