@@ -36,6 +36,12 @@ Audio::Audio(const SoundLevels& levels) {
         effects[i]->setVolume(levelled(levels, buffers.of(effect.sound), effect.volume));
     }
 #if BRAMBLEWARD_SFML3
+    // SFML 3's engine places every sound in space, one at the listener too, and a stereo sound
+    // then plays at half its level in each channel (SFML 3.1); the game places none of its
+    // sounds, and each plays as its file has it.
+    for (auto& effect : effects)
+        effect->setSpatializationEnabled(false);
+    music.setSpatializationEnabled(false);
     sfml::setLooping(heartbeat, true);
     heartbeat.play();
 #endif
