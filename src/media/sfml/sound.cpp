@@ -154,6 +154,8 @@ bool deviceCame(SoundRoom& room) {
         room.sinceLook.restart();
         return *answer;
     }
+#else
+    (void)room;
 #endif
     return audioDeviceAvailable(true);
 }
