@@ -13,6 +13,7 @@ BW_WINDOWS_BUILD_PACKAGES=(
 BW_WINDOWS_TEST_PACKAGES=(
     wine wine64 # Windows programs on Linux (Wine 8 on Debian 12)
     xvfb xauth libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick unzip openbox
+    pulseaudio pulseaudio-utils sox # the sound server the game plays on, and its recording
 )
 
 # The libraries, in the order they are built: each a Debian source package and the release
