@@ -11,24 +11,9 @@
 # plays is recorded, and each channel's level is compared with the file's, within 1 dB.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
-# The level (RMS amplitude, 0..1) of channel CHANNEL ($2) of a recording WAV ($1), from
-# START ($3) for LENGTH ($4) seconds, after any further sox effects ($5...).
-channel_level() {
-    local wav=$1 channel=$2 start=$3 length=$4
-    shift 4
-    sox "$wav" -n remix "$channel" "$@" trim "$start" "$length" stat 2>&1 |
-        awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
-}
 # The level of a sound file ($1) as the game gives it out: its first channel's RMS amplitude.
 file_level() {
     sox "$1" -n remix 1 stat 2>&1 | awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
-}
-# How far LEVEL ($1) is from WANTED ($2), in dB, printed with a sign.
-decibels() {
-    awk -v l="$1" -v w="$2" 'BEGIN { if (l <= 0) print "-inf"; else printf "%+.2f", 20 * log(l / w) / log(10) }'
-}
-within_a_decibel() {
-    [[ "$1" != -inf ]] && awk -v d="$1" 'BEGIN { exit !(d >= -1 && d <= 1) }'
 }
 
 # Records what the server's output plays from now until the recording WAV holds SECONDS.
@@ -46,11 +31,11 @@ check_level() {
     local name=$1 wanted=$2 wav=$3 start=$4 length=$5 channel level off
     shift 5
     for channel in 1 2; do
-        level=$(channel_level "$wav" "$channel" "$start" "$length" "$@")
+        level=$(e2e_channel_rms_of "$wav" "$channel" "$start" "$length" "$@")
         [[ -n "$level" ]] || e2e_fail "sox could not read the recording $wav"
-        off=$(decibels "$level" "$wanted")
+        off=$(e2e_decibels "$level" "$wanted")
         figures+=("$name channel $channel: $level for $wanted ($off dB)")
-        within_a_decibel "$off" || failures+=("$name channel $channel at $level, $off dB from $wanted")
+        e2e_within_a_decibel "$off" || failures+=("$name channel $channel at $level, $off dB from $wanted")
     done
 }
 
@@ -93,10 +78,7 @@ play_tones() {
     # From where the tone starts (silence trims what comes before it), half a second.
     check_level "fire sound at 100 (under the $channels-channel music)" "$fire" "$wav" 0.1 0.5 sinc 1000 silence 1 0.005 1%
 
-    e2e_play "key:Escape - 1"
-    e2e_end_script
-    e2e_wait_exit 60
-    e2e_expect_status 0
+    e2e_quit_scripted_game
 }
 
 for channels in 1 2; do

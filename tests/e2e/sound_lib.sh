@@ -232,3 +232,21 @@ e2e_max_of() {
 
 # The RMS amplitude (0..1) of a whole WAV file.
 e2e_rms() { e2e_rms_of "$1" 0; }
+
+# The RMS amplitude (0..1) of one channel of a stretch of a WAV file, after any further sox
+# effects (a filter, a trim of what comes before a sound): the level a sound plays at.
+# Usage: e2e_channel_rms_of WAV CHANNEL START LENGTH [EFFECT...]
+e2e_channel_rms_of() {
+    local wav=$1 channel=$2 start=$3 length=$4
+    shift 4
+    sox "$wav" -n remix "$channel" "$@" trim "$start" "$length" stat 2>&1 |
+        awk -F: '/^RMS +amplitude/ { gsub(/ /, "", $2); print $2 }'
+}
+# How far the level $1 is from the level $2, in dB, printed with its sign ("-inf": silence).
+e2e_decibels() {
+    awk -v l="$1" -v w="$2" 'BEGIN { if (l <= 0) print "-inf"; else printf "%+.2f", 20 * log(l / w) / log(10) }'
+}
+# Whether a difference in dB, as e2e_decibels prints it, is at most 1 dB either way.
+e2e_within_a_decibel() {
+    [[ "$1" != -inf ]] && awk -v d="$1" 'BEGIN { exit !(d >= -1 && d <= 1) }'
+}
