@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace bw {
 
@@ -49,6 +51,27 @@ void leave(DBusConnection* connection) {
     dbus_connection_unref(connection);
 }
 
+// Connects to the bus at `address` and greets it (Hello): null where it cannot be had. A bus
+// that takes the connection and never answers holds this for as long as it keeps quiet, so
+// only the thread of BusScreenSaver::Opening calls it.
+DBusConnection* connect(const std::string& address) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+    if (!connection) {
+        dbus_error_free(&error);
+        return nullptr;
+    }
+    // The bus going away later ends nothing but the hold.
+    dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    if (!dbus_bus_register(connection, &error)) {
+        dbus_error_free(&error);
+        leave(connection);
+        return nullptr;
+    }
+    return connection;
+}
+
 DBusMessage* screenSaverCall(const char* method) {
     DBusMessage* message = dbus_message_new_method_call(kName, kPath, kInterface, method);
     // A screen saver that is not running is not started for the game's sake.
@@ -58,7 +81,24 @@ DBusMessage* screenSaverCall(const char* method) {
 
 } // namespace
 
+// The connection being made: the thread making it hands it over here, or leaves the bus itself
+// where the game no longer wants it (it has ended meanwhile).
+struct BusScreenSaver::Opening {
+    std::mutex mutex;
+    bool done = false;
+    bool abandoned = false;
+    DBusConnection* connection = nullptr;
+};
+
 BusScreenSaver::~BusScreenSaver() {
+    if (opening_) {
+        // Still connecting: the game ends without waiting, and the thread leaves the bus if
+        // it ever answers.
+        const std::lock_guard<std::mutex> lock(opening_->mutex);
+        opening_->abandoned = true;
+        if (opening_->done && opening_->connection) leave(opening_->connection);
+        opening_->connection = nullptr;
+    }
     if (!connection_) return;
     DBusConnection* connection = asConnection(connection_);
     if (pending_) {
@@ -73,29 +113,43 @@ BusScreenSaver::~BusScreenSaver() {
 }
 
 void BusScreenSaver::open() {
-    if (connection_) return;
-    const std::string address = sessionBusAddress();
+    if (connection_ || opening_) return;
+    std::string address = sessionBusAddress();
     if (address.empty()) return;
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
-    if (!connection) {
-        dbus_error_free(&error);
-        return;
+    opening_ = std::make_shared<Opening>();
+    std::thread([opening = opening_, address = std::move(address)] {
+        DBusConnection* connection = connect(address);
+        const std::lock_guard<std::mutex> lock(opening->mutex);
+        if (opening->abandoned) {
+            if (connection) leave(connection);
+            return;
+        }
+        opening->connection = connection;
+        opening->done = true;
+    }).detach();
+}
+
+// Takes the connection once the thread has made it (or given up), and asks for the hold the
+// game has wanted meanwhile.
+void BusScreenSaver::takeConnection() {
+    {
+        const std::lock_guard<std::mutex> lock(opening_->mutex);
+        if (!opening_->done) return;
+        connection_ = opening_->connection;
+        opening_->connection = nullptr;
     }
-    // The bus going away later ends nothing but the hold.
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, &error)) {
-        dbus_error_free(&error);
-        leave(connection);
-        return;
+    opening_.reset();
+    if (connection_ && wanted_) {
+        sendInhibit();
+        pushOut();
     }
-    connection_ = connection;
 }
 
 void BusScreenSaver::hold(bool hold) {
-    if (!connection_ || hold == wanted_) return;
+    if (hold == wanted_) return;
     wanted_ = hold;
+    // Not connected (yet): the connection, once made, asks for what is wanted then.
+    if (!connection_) return;
     // An Inhibit on its way: its answer settles what follows (takeInhibitAnswer).
     if (pending_) return;
     if (wanted_ && !held_) sendInhibit();
@@ -104,6 +158,7 @@ void BusScreenSaver::hold(bool hold) {
 }
 
 void BusScreenSaver::update() {
+    if (opening_) takeConnection();
     if (!connection_) return;
     DBusConnection* connection = asConnection(connection_);
     if (!pending_ && !dbus_connection_has_messages_to_send(connection)) return;

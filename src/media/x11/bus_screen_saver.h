@@ -5,13 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace bw {
 
-// The game's hold on the desktop's screen saver through the session bus. No frame waits for
-// the bus: a request is sent and its answer taken in a later update(). Without a session bus,
-// or with nobody owning the name, or with an error for an answer, nothing happens and nothing
-// is said: the game runs as it would anyway.
+// The game's hold on the desktop's screen saver through the session bus. Nothing of the game
+// waits for the bus: the connection is made by a thread of its own, and taken by a later
+// update() once the bus has answered; a request is sent and its answer taken in a later
+// update(). Without a session bus, with a bus that never answers, with nobody owning the name
+// or with an error for an answer, nothing happens and nothing is said: the game runs as it
+// would anyway.
 class BusScreenSaver {
   public:
     BusScreenSaver() = default;
@@ -19,22 +22,27 @@ class BusScreenSaver {
     BusScreenSaver& operator=(const BusScreenSaver&) = delete;
     ~BusScreenSaver(); // lets the screen saver go, if held, and leaves the bus
 
-    // Connects to the session bus (DBUS_SESSION_BUS_ADDRESS, else the user's bus in
-    // XDG_RUNTIME_DIR); never starts one. Called once, at start-up.
+    // Starts connecting to the session bus (DBUS_SESSION_BUS_ADDRESS, else the user's bus in
+    // XDG_RUNTIME_DIR) on a thread of its own; never starts a bus. Called once, at start-up.
     void open();
     // Asks the screen saver to wait (Inhibit), or lets it go (UnInhibit of the cookie the
     // Inhibit before answered). Only a change sends anything.
     void hold(bool hold);
-    // Takes the bus's answers that have come, without waiting for any. Does nothing at all
-    // while no answer is awaited and nothing is left to send.
+    // Takes the connection once it is made, and the bus's answers that have come, without
+    // waiting for any. Does nothing at all while no answer is awaited and nothing is left to
+    // send.
     void update();
 
+    struct Opening; // the connection being made, shared with the thread that makes it
+
   private:
+    void takeConnection();
     void sendInhibit();
     void sendUnInhibit();
     void takeInhibitAnswer();
     void pushOut();
 
+    std::shared_ptr<Opening> opening_;
     void* connection_ = nullptr; // DBusConnection
     void* pending_ = nullptr;    // DBusPendingCall: an Inhibit whose answer has not come
     bool wanted_ = false;        // what the game asks for

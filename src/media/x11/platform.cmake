@@ -18,6 +18,9 @@ find_package(OpenGL REQUIRED)
 # The desktop's screen saver, asked through the session bus (x11/bus_screen_saver.cpp).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET GLOBAL dbus-1)
+# Its connection is made on a thread of its own, so that a bus that never answers holds
+# nothing of the game's.
+find_package(Threads REQUIRED)
 # The X desktop (x11/) and what any POSIX system shares (posix/).
 set(BRAMBLEWARD_PLATFORM_SOURCES
   x11/x_desktop.cpp x11/x_display.cpp x11/xlib_overrides.cpp x11/x_window_place.cpp
@@ -25,4 +28,4 @@ set(BRAMBLEWARD_PLATFORM_SOURCES
   posix/clock.cpp posix/waiting_input.cpp posix/held_stderr.cpp posix/game_process.cpp
   posix/audio_environment.cpp posix/question_apart.cpp)
 set(BRAMBLEWARD_PLATFORM_LIBRARIES
-  X11::X11 X11::Xss X11::Xrandr PkgConfig::DBUS OpenGL::GL ${CMAKE_DL_LIBS})
+  X11::X11 X11::Xss X11::Xrandr PkgConfig::DBUS Threads::Threads OpenGL::GL ${CMAKE_DL_LIBS})
