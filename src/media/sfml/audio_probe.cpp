@@ -1,11 +1,16 @@
 // Whether there is an audio device to play on (see audio_probe.h).
 #include "media/sfml/audio_probe.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "media/platform.h"
 #include "media/sfml/sfml_versions.h"
@@ -68,11 +73,67 @@ bool reportsNoDevice(const std::string&) {
 
 #endif
 
+// A sound server that takes the connection and never answers holds the opening of the device
+// for as long as its library waits (PulseAudio's, half a minute): so the device is opened on a
+// thread of its own, made with the first look, and the game waits for it only so long. A look
+// that has not ended by then counts as no device; its answer, when it comes, is the next
+// look's. The thread and what it shares live to the end of the program (the thread may still
+// wait on a server when the game ends).
+class DeviceLooker {
+  public:
+    // Whether the last look found a device, within `wait`: starts a look unless one is on its
+    // way or has ended unread. Nothing when no answer has come by then.
+    std::optional<bool> look(std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!thread_) thread_.emplace([this] { run(); });
+        if (!asked_ && !answer_) {
+            asked_ = true;
+            wake_.notify_one();
+        }
+        answered_.wait_for(lock, wait, [this] { return answer_.has_value(); });
+        const std::optional<bool> answer = answer_;
+        answer_.reset();
+        return answer;
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return asked_; });
+            lock.unlock();
+            const bool device = openDefaultDevice();
+            lock.lock();
+            asked_ = false;
+            answer_ = device;
+            answered_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;     // a look is asked for
+    std::condition_variable answered_; // a look has ended
+    bool asked_ = false;               // a look asked for and not yet ended
+    std::optional<bool> answer_;       // the end of a look, not yet read
+    std::optional<std::thread> thread_;
+};
+
+DeviceLooker& deviceLooker() {
+    static DeviceLooker* const looker = new DeviceLooker; // never destroyed: see above
+    return *looker;
+}
+
+// How long the game waits for a look: at start-up, a moment a player does not notice; later,
+// in the middle of the game, a fraction of a frame.
+constexpr std::chrono::milliseconds kFirstLookWait{2000};
+constexpr std::chrono::milliseconds kLaterLookWait{10};
+
 } // namespace
 
 bool audioDeviceAvailable(bool quiet) {
     HeldStandardError held;
-    const bool device = openDefaultDevice();
+    const bool device =
+        deviceLooker().look(quiet ? kLaterLookWait : kFirstLookWait).value_or(false);
     const std::string said = held.release();
     std::size_t start = 0;
     while (start < said.size()) {

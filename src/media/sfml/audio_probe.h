@@ -15,6 +15,11 @@ namespace bw {
 // they say on the way, and all they say when a device opens, reaches standard error as usual;
 // when `quiet`, nothing they say reaches it (a device is being looked for again after one was
 // lost, and the game has said so).
+// The device is opened on a thread of its own, and a sound server that takes the connection
+// and never answers holds nothing of the game's: the first look waits two seconds at most, a
+// `quiet` one (in the middle of the game) ten milliseconds; one that has not ended by then
+// counts as no device, and its answer, once it comes, is the next look's. What the libraries
+// write after the wait reaches standard error as it stands.
 bool audioDeviceAvailable(bool quiet = false);
 
 // While it lives, nothing written to standard error reaches it: the sound libraries' reports
