@@ -159,7 +159,15 @@ EventKind focusLeaving(Media& media) {
 bool mediaPollEvent(Media& media, Event& event) {
     if (noticeHiding(media, event)) return true;
     sfml::PolledEvent e;
-    if (!sfml::pollEvent(media.window, e)) return false;
+    if (!sfml::pollEvent(media.window, e)) {
+        // The window destroyed by another program ends the game as its close request does.
+        // Asked once SFML has read its connection: one the X server has closed (the game's
+        // windows destroyed with it) has ended the game by then, with its own line.
+        if (!media.desktop->takeDestroyed()) return false;
+        event = Event{};
+        event.kind = EventKind::Close;
+        return true;
+    }
     event = Event{};
     switch (e.kind) {
     case sfml::WindowEvent::Closed:

@@ -4,11 +4,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include "media/x11/x_display.h"
 
 namespace bw {
 
@@ -18,14 +25,52 @@ Display* asDisplay(void* display) {
     return static_cast<Display*>(display);
 }
 
+// Whether something takes connections to the socket `path` (a leading '@' naming an abstract
+// one), without waiting for it to answer.
+bool listensAt(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    if (path[0] == '@') address.sun_path[0] = '\0';
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0) return false;
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+    const bool listens = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    close(probe);
+    return listens;
+}
+
+// Whether the X server of a display on this machine (":0", "unix:1.0") still takes
+// connections, as X servers on Linux listen: on an abstract socket and a socket file, both
+// /tmp/.X11-unix/X<number>. False for a display elsewhere, whose server cannot be asked so.
+bool localServerListens(const char* name) {
+    const char* colon = std::strrchr(name, ':');
+    if (!colon || !(colon == name || std::strncmp(name, "unix:", 5) == 0)) return false;
+    const std::string number(colon + 1, std::strcspn(colon + 1, "."));
+    if (number.empty()) return false;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    return listensAt("@" + path) || listensAt(path);
+}
+
 // Xlib calls this when a connection to the X server breaks; were it to return, Xlib would
 // print its own report and exit. The exit handlers must not run: SFML's and the OpenGL
 // driver's would talk to the dead server again, and the sound library's would complain
-// about the device left open.
+// about the device left open. The server may still run: it closed the game's connection
+// because another program asked it to (xkill, a window manager's "kill"), and the line says
+// which.
 int endOnBrokenConnection(Display* display) {
     const char* name = display ? DisplayString(display) : nullptr;
-    std::fprintf(stderr, "brambleward: lost the display \"%s\" (the X server went away)\n",
-                 name && *name ? name : "?");
+    if (!name || !*name) name = "?";
+    if (localServerListens(name)) {
+        std::fprintf(stderr,
+                     "brambleward: the display \"%s\" closed the game's connection (its X server "
+                     "still runs: another program had the game cut off)\n",
+                     name);
+    } else {
+        std::fprintf(stderr, "brambleward: lost the display \"%s\" (the X server went away)\n",
+                     name);
+    }
     std::_Exit(1);
 }
 
@@ -46,6 +91,7 @@ XWindowWatch::~XWindowWatch() {
 }
 
 void XWindowWatch::open(unsigned long window) {
+    watchGameWindow(window);
     busSaver_.open();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
@@ -81,6 +127,10 @@ void XWindowWatch::update() {
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
+        case DestroyNotify:
+            if (event.xdestroywindow.window == static_cast<Window>(window_))
+                noticeGameWindowDestroyed();
+            break;
         case MapNotify:
         case UnmapNotify:
         case ReparentNotify:
@@ -98,6 +148,14 @@ void XWindowWatch::update() {
         }
     }
     if (changed) readState();
+}
+
+bool XWindowWatch::takeDestroyed() {
+    if (destroyedSaid_ || !gameWindowDestroyed()) return false;
+    destroyedSaid_ = true;
+    std::fprintf(stderr, "brambleward: another program destroyed the game's window; the game "
+                         "ends\n");
+    return true;
 }
 
 // Asks the X server whether the window is viewable (it and every window above it mapped)

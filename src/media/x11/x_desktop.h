@@ -36,6 +36,9 @@ class XWindowWatch final : public WindowWatch {
     // Whether nobody can see the window: it is not viewable (minimised), or the window
     // manager has rolled it up or hidden it.
     bool hidden() const override { return hidden_; }
+    // True once, the first time it is asked after another program has destroyed the window
+    // (x_display.h): the game then ends as on its close request, having said so in one line.
+    bool takeDestroyed() override;
     // Whether key presses go to the window now: it has the keyboard focus, or the focus
     // follows the pointer and the pointer is over the window. Asked of the X server afresh:
     // while another program grabs the keyboard for a moment, the focus stays where it was.
@@ -62,6 +65,7 @@ class XWindowWatch final : public WindowWatch {
     bool hidden_ = false;
     bool canSuspendSaver_ = false;
     bool saverHeld_ = false;
+    bool destroyedSaid_ = false;
     BusScreenSaver busSaver_;
 };
 

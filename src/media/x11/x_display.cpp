@@ -67,8 +67,16 @@ int endOnXError(Display* display, XErrorEvent* event) {
     std::_Exit(1);
 }
 
+unsigned long gameWindow = 0; // the game's own window, once watched
+bool gameWindowGone = false;  // destroyed by another program
+
 int passOverVanishedWindow(Display* display, XErrorEvent* event) {
     if (isVanishedWindowError(event->error_code, event->request_code)) return 0;
+    if (gameWindow != 0 && event->resourceid == gameWindow &&
+        (gameWindowGone || event->error_code == BadWindow || event->error_code == BadDrawable)) {
+        gameWindowGone = true;
+        return 0;
+    }
     return xlibErrorHandler ? xlibErrorHandler(display, event) : 0;
 }
 
@@ -133,6 +141,18 @@ void passOverVanishedWindows() {
     if (installed) return;
     installed = true;
     xlibErrorHandler = XSetErrorHandler(passOverVanishedWindow);
+}
+
+void watchGameWindow(unsigned long window) {
+    gameWindow = window;
+}
+
+void noticeGameWindowDestroyed() {
+    gameWindowGone = true;
+}
+
+bool gameWindowDestroyed() {
+    return gameWindowGone;
 }
 
 bool XDesktopDisplay::open(std::string& error) {

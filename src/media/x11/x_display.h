@@ -64,6 +64,15 @@ bool isVanishedWindowError(int errorCode, int requestCode);
 // every other error goes to the handler there was (Xlib's own report and exit).
 void passOverVanishedWindows();
 
+// From now on, an X error that says the game's own window (its X handle) no longer exists,
+// on any connection, is passed over, and so is every later error about it: another program
+// has destroyed it (a kill tool, a misbehaving window manager), and what SFML still does with
+// it until the game has ended meets nothing. gameWindowDestroyed() then says so, as it does
+// once noticeGameWindowDestroyed() has been called (the window watch saw it go).
+void watchGameWindow(unsigned long window);
+void noticeGameWindowDestroyed();
+bool gameWindowDestroyed();
+
 // While it lives, an X error ends the game with one line, "brambleward: cannot open a window:
 // ..." naming the refused request, and status 1, instead of Xlib's report of several lines
 // (except an error that only says a window asked about is gone: SFML asks about the window
