@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,10 @@ bool mediaWindowSeen(Media& media);
 void mediaHoldScreenSaver(Media& media, bool hold);
 // Closes the window; closing a closed window does nothing.
 void mediaCloseWindow(Media& media);
+// From now on, the media library's own reports stay off standard error: where none of the
+// game's data was found, the game has said so in one line, and a report for each file it
+// cannot load would say it again twenty times.
+void mediaQuietLibraryReports();
 
 // --- 2. The desktop under the SFML window --------------------------------------------------
 
@@ -137,14 +142,18 @@ std::unique_ptr<WindowWatch> watchWindow(WindowId window);
 
 // --- 3. The process, the clock, the script's wait, standard error, the sound ---------------
 
-// Before anything else: on Windows, a game started from a console speaks to that console, and
-// one started from a shortcut, Explorer or a console in another folder finds its data in the
-// folder "data" beside the executable (it becomes the working directory). Nothing on Linux.
+// Before anything else: on Windows, a game started from a console speaks to that console.
+// Nothing on Linux.
 void prepareGameProcess();
+// The game's own executable, as the system knows it (where its data folder is looked for:
+// data_folder.h); empty where the system does not tell.
+std::filesystem::path executablePath();
 // Tells the player why the game cannot start, `line` without the program's name, where no
 // console shows standard error (on Windows a message box when standard error goes nowhere).
 // The line itself is written to standard error by the caller, on every platform.
 void showFatalMessage(const char* line);
+// The same for a line of what the game does without (it runs on): its data not found.
+void showWarningMessage(const char* line);
 
 // Times in nanoseconds.
 using ClockNs = std::int64_t;

@@ -1,6 +1,6 @@
 // The game: open the window, start up, run the frames at 60 a second (shell/frame_step.h),
-// shut down. It reads its data files from the working directory (on Windows, from the folder
-// "data" beside the executable where there is one: media/platform.h). Its only arguments are
+// shut down. It reads its data files from the folder "data" beside the executable where that
+// holds them, else from the working directory (media/data_folder.h). Its only arguments are
 // --help and --version (shell/command_line.h), answered before anything is opened.
 //
 // Five environment variables exist for measuring and testing the game, and change nothing
@@ -32,6 +32,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "media/data_folder.h"
 #include "media/pacing.h"
 #include "media/platform.h"
 #include "media/window_testing.h"
@@ -42,6 +43,11 @@
 int main(int argc, char** argv) {
     bw::prepareGameProcess();
     if (const int status = bw::commandLineExitStatus(argc, argv); status >= 0) return status;
+    if (const std::string looked = bw::enterDataFolder(bw::executablePath()); !looked.empty()) {
+        std::fprintf(stderr, "brambleward: %s\n", looked.c_str());
+        bw::showWarningMessage(looked.c_str());
+        bw::mediaQuietLibraryReports();
+    }
     const bw::RunSwitches switches = bw::readRunSwitches();
 
     // A script of inputs is opened before the window, so that a wrong path is said at once.

@@ -1,11 +1,21 @@
-// The game's process on Linux (see platform.h): the working directory is the data folder,
-// and standard error reaches whoever started the game.
+// The game's process on Linux (see platform.h): standard error reaches whoever started the
+// game.
 #include "media/platform.h"
+
+#include <system_error>
 
 namespace bw {
 
 void prepareGameProcess() {}
 
+std::filesystem::path executablePath() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : path;
+}
+
 void showFatalMessage(const char*) {}
+
+void showWarningMessage(const char*) {}
 
 } // namespace bw

@@ -259,6 +259,10 @@ unsigned long mediaWindowId(Media& media) {
     return sfml::windowId(media.window);
 }
 
+void mediaQuietLibraryReports() {
+    sf::err().rdbuf(nullptr);
+}
+
 void mediaCloseWindow(Media& media) {
     media.window.close();
 }

@@ -31,21 +31,20 @@ void prepareGameProcess() {
         std::freopen("CONOUT$", "w", stderr);
         if (!leadsSomewhere(STD_OUTPUT_HANDLE)) std::freopen("CONOUT$", "w", stdout);
     }
-    // The data folder beside the executable, where there is one.
+}
+
+std::filesystem::path executablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return;
+        if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return std::filesystem::path(path);
         }
         path.resize(path.size() * 2);
     }
-    std::error_code error;
-    const std::filesystem::path data = std::filesystem::path(path).parent_path() / L"data";
-    if (std::filesystem::is_directory(data, error)) std::filesystem::current_path(data, error);
 }
 
 void showFatalMessage(const char* line) {
@@ -56,6 +55,17 @@ void showFatalMessage(const char* line) {
     std::string text = "Brambleward cannot start: ";
     text += line;
     MessageBoxA(nullptr, text.c_str(), "Brambleward", MB_OK | MB_ICONERROR);
+}
+
+void showWarningMessage(const char* line) {
+    if (attachedToConsole || leadsSomewhere(STD_ERROR_HANDLE)) return;
+    // The line is UTF-8 (it may name folders): shown as Windows' own UTF-16.
+    const std::string text = std::string("Brambleward ") + line + ".";
+    std::wstring wide(text.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(),
+                                           static_cast<int>(wide.size()));
+    if (length <= 0) return;
+    MessageBoxW(nullptr, wide.c_str(), L"Brambleward", MB_OK | MB_ICONWARNING);
 }
 
 } // namespace bw
