@@ -54,6 +54,7 @@ play_frames=1300
 # --- the data files, as found in the data pack -------------------------------------------
 font=Eurostib.TTF
 [[ -f "$E2E_DATA/$font" ]] || e2e_fail "the data pack has no $font"
+e2e_game_on_working_data # each row on the damaged copy of the data it goes into
 mapfile -t pictures < <(cd "$E2E_DATA" && ls images/*.png)
 mapfile -t sounds < <(cd "$E2E_DATA" && ls sound/*.wav)
 ((${#pictures[@]} > 0)) || e2e_fail "the data pack has no pictures"

@@ -93,6 +93,16 @@ e2e_stop_game() {
     fi
 }
 
+# Points E2E_GAME at a copy of the game in a folder of its own, with no folder "data" beside
+# it: the game reads the data beside it first, and this copy reads its working directory's,
+# for the tests that run it on data of their own (E2E_WORKDIR, or a folder they go into).
+e2e_game_on_working_data() {
+    local alone="$E2E_TMP/game alone"
+    mkdir -p "$alone"
+    cp "$E2E_GAME" "$alone/" || e2e_fail "cannot copy the game into $alone"
+    E2E_GAME="$alone/$(basename "$E2E_GAME")"
+}
+
 # Starts the game (as e2e_start_game, with the same arguments) taking its input from a script
 # fed through a pipe (BRAMBLEWARD_INPUT_SCRIPT) instead of the keyboard: e2e_play sends it
 # lines. The game waits for each next line, showing its last frame meanwhile; the pipe's

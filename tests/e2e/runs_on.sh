@@ -10,6 +10,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
 frames=120
+e2e_game_on_working_data # each case in a working directory of its own
 empty="$E2E_TMP/empty"
 mkdir -p "$empty"
 

@@ -59,6 +59,7 @@ start_window_manager() {
 plain='rgb(40,150,210)'
 # shellcheck disable=SC2034 # e2e_start_game starts the game in it
 E2E_WORKDIR=$(e2e_plain_title_data "$plain")
+e2e_game_on_working_data
 
 # Succeeds when a fresh screenshot (kept as sizes-NAME.png) shows the plain title exactly in
 # the rectangle the window's size gives, all of it the title's colour, and nothing but black
