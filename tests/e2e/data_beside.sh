@@ -14,9 +14,7 @@ said() { grep -v 'no audio device' "$E2E_TMP/game.err" || true; }
 
 # The screen shows the title picture, drawn whole at (0, 0): prints the difference (RMSE).
 title_difference() {
-    local shot
-    shot=$(e2e_screenshot "data-beside-$1")
-    compare -metric RMSE "$shot" "$title_picture" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
+    e2e_rmse "$(e2e_screenshot "data-beside-$1")" "$title_picture"
 }
 
 e2e_start_display

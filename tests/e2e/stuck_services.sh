@@ -108,10 +108,7 @@ e2e_wait_until 10 "the game never looked for its device on the stuck server" stu
 e2e_play "- - 60"
 stuck_given_up "$reopen_log" &&
     e2e_fail "the frames waited on the stuck sound server until the sound library gave it up"
-e2e_play "key:Escape - 1"
-e2e_end_script
-e2e_wait_exit 10
-e2e_expect_status 0
+e2e_quit_scripted_game
 expect_own_lines 'the sound device was lost'
 e2e_pass "a stuck session bus, a stuck sound server at the start and one in place of a lost" \
     "one held none of the game's frames; standard error: $(head -n 1 "$E2E_TMP/game.err")"
