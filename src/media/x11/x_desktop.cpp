@@ -153,6 +153,9 @@ void XWindowWatch::update() {
 bool XWindowWatch::takeDestroyed() {
     if (destroyedSaid_ || !gameWindowDestroyed()) return false;
     destroyedSaid_ = true;
+    // The server destroys a client's windows when it closes its connection (xkill): that one
+    // ends the game here, with its own line.
+    syncGameWindowConnection();
     std::fprintf(stderr, "brambleward: another program destroyed the game's window; the game "
                          "ends\n");
     return true;

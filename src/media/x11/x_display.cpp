@@ -155,6 +155,18 @@ bool gameWindowDestroyed() {
     return gameWindowGone;
 }
 
+namespace {
+Display* gameWindowConnection = nullptr;
+} // namespace
+
+void noteGameWindowConnection(void* display) {
+    gameWindowConnection = static_cast<Display*>(display);
+}
+
+void syncGameWindowConnection() {
+    if (gameWindowConnection) XSync(gameWindowConnection, False);
+}
+
 bool XDesktopDisplay::open(std::string& error) {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) {

@@ -72,6 +72,12 @@ void passOverVanishedWindows();
 void watchGameWindow(unsigned long window);
 void noticeGameWindowDestroyed();
 bool gameWindowDestroyed();
+// The connection SFML made the game's window on (an Xlib Display), as its creation tells.
+void noteGameWindowConnection(void* display);
+// Waits until the X server has answered everything sent on that connection: one the server
+// has closed (its windows destroyed with it) then ends the game as a lost display does, so
+// that a window gone with its connection is never taken for a window destroyed alone.
+void syncGameWindowConnection();
 
 // While it lives, an X error ends the game with one line, "brambleward: cannot open a window:
 // ..." naming the refused request, and status 1, instead of Xlib's report of several lines

@@ -9,6 +9,8 @@
 // benchmarks; never the headless programs), and pass every other call on to Xlib unchanged.
 // sfml/window.cpp opens the window under their care.
 #include "media/x11/xlib_overrides.h"
+// Before Xlib's headers, whose macros (None ...) would meet the game's names.
+#include "media/x11/x_display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -101,6 +103,7 @@ extern "C" Window XCreateWindow(Display* display, Window parent, int x, int y, u
         // otherwise put the window on a monitor of its own choosing (Openbox: its first) keeps
         // it on the one the game chose, the one with the pointer.
         placedWindow = {window, x, y};
+        bw::noteGameWindowConnection(display);
         XSizeHints hints{};
         namePlace(hints);
         XSetWMNormalHints(display, window, &hints);
