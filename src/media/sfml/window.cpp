@@ -161,8 +161,8 @@ bool mediaPollEvent(Media& media, Event& event) {
     sfml::PolledEvent e;
     if (!sfml::pollEvent(media.window, e)) {
         // The window destroyed by another program ends the game as its close request does.
-        // Asked once SFML has read its connection: one the X server has closed (the game's
-        // windows destroyed with it) has ended the game by then, with its own line.
+        // (A connection the X server has closed, the game's windows destroyed with it, ends
+        // the game with a line of its own instead: the watch asks the connection first.)
         if (!media.desktop->takeDestroyed()) return false;
         event = Event{};
         event.kind = EventKind::Close;
