@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "media/platform.h"
@@ -85,7 +86,13 @@ class DeviceLooker {
     // way or has ended unread. Nothing when no answer has come by then.
     std::optional<bool> look(std::chrono::milliseconds wait) {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (!thread_) thread_.emplace([this] { run(); });
+        if (!thread_) {
+            try {
+                thread_.emplace([this] { run(); });
+            } catch (const std::system_error&) {
+                return openDefaultDevice(); // no thread to be had: the look waits, as it must
+            }
+        }
         if (!asked_ && !answer_) {
             asked_ = true;
             wake_.notify_one();

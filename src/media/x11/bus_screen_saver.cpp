@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace bw {
@@ -117,16 +118,20 @@ void BusScreenSaver::open() {
     std::string address = sessionBusAddress();
     if (address.empty()) return;
     opening_ = std::make_shared<Opening>();
-    std::thread([opening = opening_, address = std::move(address)] {
-        DBusConnection* connection = connect(address);
-        const std::lock_guard<std::mutex> lock(opening->mutex);
-        if (opening->abandoned) {
-            if (connection) leave(connection);
-            return;
-        }
-        opening->connection = connection;
-        opening->done = true;
-    }).detach();
+    try {
+        std::thread([opening = opening_, address = std::move(address)] {
+            DBusConnection* connection = connect(address);
+            const std::lock_guard<std::mutex> lock(opening->mutex);
+            if (opening->abandoned) {
+                if (connection) leave(connection);
+                return;
+            }
+            opening->connection = connection;
+            opening->done = true;
+        }).detach();
+    } catch (const std::system_error&) {
+        opening_.reset(); // no thread to be had: the game does without the bus
+    }
 }
 
 // Takes the connection once the thread has made it (or given up), and asks for the hold the
