@@ -129,8 +129,8 @@ class WindowWatch {
     virtual void setIcon(int width, int height, const unsigned char* pixels) = 0;
     // Holds the screen saver and the screen's power saving off, or lets them run again. Only a
     // change reaches the desktop; the hold ends with the watch in any case.
-    virtual void holdScreenSaver(bool hold) = 0; // True once, the first time it is asked after
-                                                 // another program has destroyed the window
+    virtual void holdScreenSaver(bool hold) = 0;
+    // True once, the first time it is asked after another program has destroyed the window
     // (on X, a kill tool or a misbehaving window manager; on Windows no other process can):
     // the game then ends as on its close request, having said so in one line.
     virtual bool takeDestroyed() { return false; }
