@@ -135,12 +135,11 @@ DeviceLooker& deviceLooker() {
 constexpr std::chrono::milliseconds kFirstLookWait{2000};
 constexpr std::chrono::milliseconds kLaterLookWait{10};
 
-} // namespace
-
-bool audioDeviceAvailable(bool quiet) {
+// Looks for a device as `look` does, standard error held meanwhile; says what the libraries
+// said as audioDeviceAvailable tells.
+template <typename Look> bool lookSaying(bool quiet, Look look) {
     HeldStandardError held;
-    const bool device =
-        deviceLooker().look(quiet ? kLaterLookWait : kFirstLookWait).value_or(false);
+    const bool device = look();
     const std::string said = held.release();
     std::size_t start = 0;
     while (start < said.size()) {
@@ -151,6 +150,18 @@ bool audioDeviceAvailable(bool quiet) {
         start = end;
     }
     return device;
+}
+
+} // namespace
+
+bool audioDeviceAvailable(bool quiet) {
+    return lookSaying(quiet, [quiet] {
+        return deviceLooker().look(quiet ? kLaterLookWait : kFirstLookWait).value_or(false);
+    });
+}
+
+bool audioDeviceAvailableNow(bool quiet) {
+    return lookSaying(quiet, [] { return openDefaultDevice(); });
 }
 
 #if !BRAMBLEWARD_SFML3

@@ -21,6 +21,9 @@ namespace bw {
 // counts as no device, and its answer, once it comes, is the next look's. What the libraries
 // write after the wait reaches standard error as it stands.
 bool audioDeviceAvailable(bool quiet = false);
+// The same, the device opened here and now, for as long as that takes: for a look made apart
+// (QuestionApart), in a copy of the process whose patience is the parent's.
+bool audioDeviceAvailableNow(bool quiet = false);
 
 // While it lives, nothing written to standard error reaches it: the sound libraries' reports
 // of their failures while the sounds of a lost device are released (SFML 3's engine cannot

@@ -71,7 +71,7 @@ void openSounds(SoundRoom& room) {
 #if BRAMBLEWARD_SFML3
     const bool device = audioDeviceAvailable();
 #else
-    const bool device = room.look.ask([] { return audioDeviceAvailable(); }, kLookPatience);
+    const bool device = room.look.ask([] { return audioDeviceAvailableNow(); }, kLookPatience);
 #endif
     if (!device) {
         std::fprintf(stderr, "brambleward: no audio device; playing without sound\n");
@@ -149,7 +149,7 @@ bool deviceCame(SoundRoom& room) {
     if (!room.started) {
         if (!room.look.asking() && room.sinceLook.getElapsedTime() < sf::seconds(1)) return false;
         const std::optional<bool> answer =
-            room.look.poll([] { return audioDeviceAvailable(true); }, kLookPatience);
+            room.look.poll([] { return audioDeviceAvailableNow(true); }, kLookPatience);
         if (!answer) return false;
         room.sinceLook.restart();
         return *answer;
