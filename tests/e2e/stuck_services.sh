@@ -32,6 +32,26 @@ start_stuck() {
 # has given one up.
 stuck_taken() { grep -q '^connected ' "$1"; }
 stuck_given_up() { grep -q '^closed ' "$1"; }
+# The number of a connection the stuck server writing into LOG holds now (taken and not given
+# up), printed; fails while it holds none.
+stuck_holding() {
+    local n
+    n=$(awk '$1 == "connected" { open[$2] = 1 } $1 == "closed" { delete open[$2] }
+             END { for (n in open) if (n > last) last = n; if (last) print last }' "$1")
+    [[ -n "$n" ]] && echo "$n"
+}
+# Waits until the stuck server writing into LOG holds a connection, then for 10 more frames of
+# the game: the connection must be held still. A game that waited for the server would show
+# no frame until its sound library gave the connection up. (The game may give a look up
+# itself, after seconds; ten frames are a sixth of one.)
+expect_frames_while_held() {
+    local log=$1 what=$2 n
+    e2e_wait_until 10 "the game never connected to the stuck $what" stuck_holding "$log"
+    n=$(stuck_holding "$log")
+    e2e_wait_frames 10
+    ! grep -q "^closed $n\$" "$log" ||
+        e2e_fail "the game's frames waited on the stuck $what until its connection was given up"
+}
 
 # The game's standard error holds only its own lines, and none but those matching PATTERN.
 expect_own_lines() {
@@ -77,16 +97,14 @@ expect_own_lines 'no audio device'
 echo "a stuck session bus: frames came and Escape ended the game while the bus held its greeting"
 
 # 2. A sound server that never answers when the game starts: its frames come while the server
-#    holds the sound library's connection, the game saying it plays without sound.
+#    holds the connection of a look for the device, the game saying it plays without sound.
 sound_log="$E2E_TMP/sound-start.log"
 start_stuck "$E2E_TMP/sound-start.socket" "$sound_log"
 pulse_at "$E2E_TMP/sound-start.socket"
 e2e_start_game "${STUCK_PULSE[@]}"
 e2e_wait_window
-e2e_wait_until 10 "the game never connected to the stuck sound server" stuck_taken "$sound_log"
 e2e_wait_frame 1
-stuck_given_up "$sound_log" &&
-    e2e_fail "the game's first frame came only once its sound library had given the server up"
+expect_frames_while_held "$sound_log" "sound server"
 e2e_key Escape
 e2e_wait_exit 10
 e2e_expect_status 0
@@ -105,8 +123,9 @@ reopen_log="$E2E_TMP/sound-reopen.log"
 start_stuck "$E2E_SERVER_DIR/socket" "$reopen_log"
 e2e_play "- - 130" # two looks for the device, at least
 e2e_wait_until 10 "the game never looked for its device on the stuck server" stuck_taken "$reopen_log"
-e2e_play "- - 60"
-stuck_given_up "$reopen_log" &&
+n=$(stuck_holding "$reopen_log") || e2e_fail "the stuck sound server holds no connection"
+e2e_play "- - 10"
+! grep -q "^closed $n\$" "$reopen_log" ||
     e2e_fail "the frames waited on the stuck sound server until the sound library gave it up"
 e2e_quit_scripted_game
 expect_own_lines 'the sound device was lost'
