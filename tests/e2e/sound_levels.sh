@@ -41,6 +41,7 @@ check_level() {
 
 e2e_start_display
 e2e_sound_server_start
+e2e_game_on_working_data # each run on a tone pack of its own
 
 # One run of the game on the tone pack whose music has CHANNELS channels.
 play_tones() {
