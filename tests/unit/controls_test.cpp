@@ -2,6 +2,7 @@
 // own bound (x 0..611, y 0..211), tested Up, Down, Left, Right in that order.
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -67,16 +68,16 @@ TEST_P(ControlsMovement, StepsAndClamps) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlsMovement, testing::ValuesIn(kMoves), CaseName());
 
-// Each Area gives its character its own step; one frame with Right held from the start
-// position (40, 128) shows it.
+// Each Area gives its character the step of its row in the Area table; one frame with
+// Right and Down held from the start position (40, 128) shows it.
 TEST(Controls, EachAreaMovesAtItsCharactersSpeed) {
-    const float speeds[] = {1.6f, 1.3f, 2.6f, 1.6f, 3.3f};
-    for (int area = 1; area <= 5; ++area) {
+    for (int area = 1; area <= kAreaCount; ++area) {
         SCOPED_TRACE(area);
+        const float speed = areaInfo(area).playerSpeed;
         PlayGame t(area);
         t.frame({}, held("RD"));
-        EXPECT_EQ(t.g().player.x, 40.0f + speeds[area - 1]);
-        EXPECT_EQ(t.g().player.y, 128.0f + speeds[area - 1]);
+        EXPECT_EQ(t.g().player.x, 40.0f + speed);
+        EXPECT_EQ(t.g().player.y, 128.0f + speed);
     }
 }
 
@@ -87,7 +88,7 @@ TEST(Controls, ArrowsMoveInEveryPlayFieldState) {
         PlayGame t;
         t.g().gameState = state;
         t.frame({}, held("L"));
-        EXPECT_EQ(t.g().player.x, 40.0f - 1.6f);
+        EXPECT_EQ(t.g().player.x, 40.0f - areaInfo(1).playerSpeed);
     }
 }
 

@@ -1,11 +1,13 @@
 // Who hits whom: fixed boxes where touching edges count (shots 8 px, the player and the
-// enemies 31 px, the boss 256 px, of which Area 3 leaves out the upper 123 rows), the
-// 180-frame grace after a hit, the damage by Area, the score and the boss's push-back.
+// enemies 31 px, the boss 256 px, of which an Area may leave out upper rows), the 180-frame
+// grace after a hit, the damage by Area, the score and the boss's push-back. The values
+// that differ by Area are read from the Area table.
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -71,7 +73,7 @@ TEST_P(HitPlayerShotOnEnemy, TouchingEdgesCount) {
     t.putEnemy(0, 300, 100);
     t.putPlayerShot(1, 9, c.shotX, c.shotY);
     t.shotPass();
-    EXPECT_EQ(g.enemies[0].hitPoints, c.hit ? 0 : 1000);
+    EXPECT_EQ(g.enemies[0].hitPoints, c.hit ? 1000 - areaInfo(1).enemyDamage : 1000);
     EXPECT_EQ(g.score, c.hit ? 500 : 0);
     EXPECT_EQ(g.playerShot(1, 9).live, !c.hit);
 }
@@ -90,7 +92,7 @@ TEST(Hits, AHitCostsALifeAndPutsThePlayerBack) {
     EXPECT_EQ(g.lives, 2);
     EXPECT_EQ(g.player.x, 0);
     EXPECT_EQ(g.player.y, 120);
-    EXPECT_EQ(g.player.speed, 1.3f);
+    EXPECT_EQ(g.player.speed, areaInfo(2).playerSpeed); // the hit keeps the Area's speed
     EXPECT_TRUE(g.player.alive);
     EXPECT_EQ(g.lastHitFrame, 4321);
     EXPECT_FALSE(g.enemyShots[3].live);
@@ -167,21 +169,23 @@ TEST(Hits, PlayerAtTheRightEdgeIsHitByTheShotBeingFired) {
 
 class HitEnemyDamage : public testing::TestWithParam<int> {};
 
-// One hit fells an enemy in Area 1; the others need two.
+// Each hit takes the Area's damage from the enemy's 1000 hit points, also once it is felled
+// (it falls in the late pass, with fewer than one left).
 TEST_P(HitEnemyDamage, ByArea) {
     const int area = GetParam();
+    const int damage = areaInfo(area).enemyDamage;
     PlayGame t(area);
     Game& g = t.g();
     t.putEnemy(0, 300, 100);
     t.putPlayerShot(0, 0, 310, 230);
     t.shotPass();
-    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - (11 - area) * 100);
+    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - damage);
     t.putPlayerShot(0, 0, 310, 230);
     t.shotPass();
-    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - 2 * (11 - area) * 100);
+    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - 2 * damage);
     EXPECT_EQ(g.score, 1000);
     driftEnemies(g);
-    EXPECT_TRUE(g.enemies[0].falling);
+    EXPECT_EQ(g.enemies[0].falling, 1000 - 2 * damage < 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, HitEnemyDamage, testing::Values(1, 2, 3, 4, 5), AreaCaseName());
@@ -195,8 +199,8 @@ TEST(Hits, OneShotHitsEveryTargetItOverlaps) {
     t.putPlayerShot(4, 127, 310, 230);
     t.shotPass();
     EXPECT_EQ(g.score, 1100);
-    EXPECT_EQ(g.enemies[0].hitPoints, 0);
-    EXPECT_EQ(g.enemies[1].hitPoints, 0);
+    EXPECT_EQ(g.enemies[0].hitPoints, 1000 - areaInfo(1).enemyDamage);
+    EXPECT_EQ(g.enemies[1].hitPoints, 1000 - areaInfo(1).enemyDamage);
     EXPECT_EQ(g.boss.hitPoints, 990);
     EXPECT_FALSE(g.playerShot(4, 127).live);
 }
@@ -210,7 +214,7 @@ TEST(Hits, AFallingEnemyStillCounts) {
     t.putPlayerShot(0, 3, 310, 230);
     t.shotPass();
     EXPECT_EQ(g.score, 500);
-    EXPECT_EQ(enemy.hitPoints, -1000);
+    EXPECT_EQ(enemy.hitPoints, -areaInfo(1).enemyDamage);
 }
 
 // The shot moves first and is tested where it lands, even when that move withdrew it.
@@ -243,44 +247,91 @@ TEST(Hits, ShotsAreTestedAfterTheirStep) {
 // ---- Player shots on the boss ------------------------------------------------------
 
 // The boss stands at (300, -50): its box is 300..556 x -50..206 in play-field rows, that
-// is window rows 70..326, and in Area 3 it starts 123 rows lower, at window row 193. A
-// shot's box reaches 8 rows below its window y.
+// is window rows 70..326, and in an Area that leaves out its upper rows (AreaInfo::bossBoxTop)
+// it starts that many rows lower. A shot's box reaches 8 rows below its window y.
+constexpr int kWholeBox = 0; // an Area whose boss counts its whole box
+constexpr int kPartBox = -1; // an Area whose boss lets shots through its upper rows
+
+// Where a case's shot row is measured from.
+enum class From {
+    Window,       // window row 0
+    BoxTop,       // the top of the boss's whole box, window row 70
+    CountedTop,   // the first row of the box that counts
+    UncountedMid, // halfway down the rows left out
+};
+
 struct BossBoxCase {
     const char* name;
-    int area;
-    float shotX, shotY; // window coordinates
+    int area; // 1 to 5, kWholeBox or kPartBox
+    float shotX;
+    From from;
+    float shotY; // rows below `from`
     bool hit;
+    int nudge = 0; // the shot's y one float step up (-1) or down (1)
 };
 
 void PrintTo(const BossBoxCase& c, std::ostream* os) {
-    CaseFields{os, c.name}("area", c.area)("shotX", c.shotX)("shotY", c.shotY)("hit", c.hit);
+    CaseFields{os, c.name}("area", c.area)("shotX", c.shotX)("from", static_cast<int>(c.from))(
+        "shotY", c.shotY)("hit", c.hit)("nudge", c.nudge);
 }
 
 const BossBoxCase kBossBoxes[] = {
-    {"TouchingLeft", 1, 292, 200, true},
-    {"JustLeft", 1, below(292), 200, false},
-    {"TouchingRight", 2, 556, 200, true},
-    {"JustRight", 2, above(556), 200, false},
-    {"TouchingBottom", 4, 400, 326, true},
-    {"JustBelow", 4, 400, above(326), false},
-    {"TouchingTop", 5, 400, 62, true},
-    {"JustAbove", 5, 400, below(62), false},
-    {"UpperRowsCountOutsideArea3", 1, 400, 120, true},
-    {"Area3UpperRowsDoNotCount", 3, 400, 120, false},
-    {"Area3TopOfTheWholeBoxDoesNotCount", 3, 400, 62, false},
-    {"Area3TouchingRow123", 3, 400, 185, true},
-    {"Area3JustAboveRow123", 3, 400, below(185), false},
-    {"Area3TouchingBottom", 3, 400, 326, true},
+    {"TouchingLeft", 1, 292, From::Window, 200, true},
+    {"JustLeft", 1, below(292), From::Window, 200, false},
+    {"TouchingRight", 2, 556, From::Window, 200, true},
+    {"JustRight", 2, above(556), From::Window, 200, false},
+    {"TouchingBottom", 4, 400, From::Window, 326, true},
+    {"JustBelow", 4, 400, From::Window, 326, false, 1},
+    {"TouchingTop", 5, 400, From::CountedTop, -8, true},
+    {"JustAbove", 5, 400, From::CountedTop, -8, false, -1},
+    {"UpperRowsCountWhereTheWholeBoxCounts", kWholeBox, 400, From::BoxTop, 50, true},
+    {"UpperRowsLeftOutDoNotCount", kPartBox, 400, From::UncountedMid, -8, false},
+    {"TopOfTheWholeBoxLeftOutDoesNotCount", kPartBox, 400, From::BoxTop, -8, false},
+    {"TouchingTheFirstCountedRow", kPartBox, 400, From::CountedTop, -8, true},
+    {"JustAboveTheFirstCountedRow", kPartBox, 400, From::CountedTop, -8, false, -1},
+    {"PartBoxTouchingBottom", kPartBox, 400, From::Window, 326, true},
 };
+
+// The first Area that fits a case's `area`.
+int areaOf(const BossBoxCase& c) {
+    for (int area = 1; area <= kAreaCount; ++area) {
+        const int top = areaInfo(area).bossBoxTop;
+        if (c.area == area || (c.area == kWholeBox && top == 0) || (c.area == kPartBox && top > 0))
+            return area;
+    }
+    return 0;
+}
+
+float shotRow(const BossBoxCase& c, const AreaInfo& info) {
+    float base = 0;
+    switch (c.from) {
+    case From::Window:
+        base = 0;
+        break;
+    case From::BoxTop:
+        base = 70;
+        break;
+    case From::CountedTop:
+        base = static_cast<float>(70 + info.bossBoxTop);
+        break;
+    case From::UncountedMid:
+        base = static_cast<float>(70 + info.bossBoxTop / 2);
+        break;
+    }
+    const float y = base + c.shotY;
+    return c.nudge < 0 ? below(y) : c.nudge > 0 ? above(y) : y;
+}
 
 class HitBossBox : public testing::TestWithParam<BossBoxCase> {};
 
 TEST_P(HitBossBox, ByArea) {
     const BossBoxCase& c = GetParam();
-    PlayGame t(c.area);
+    const int area = areaOf(c);
+    if (area == 0) GTEST_SKIP() << "no Area's boss has such a box";
+    PlayGame t(area);
     Game& g = t.g();
     t.putBoss(300, -50, 3000);
-    t.putPlayerShot(2, 50, c.shotX, c.shotY);
+    t.putPlayerShot(2, 50, c.shotX, shotRow(c, areaInfo(area)));
     t.shotPass();
     EXPECT_EQ(g.boss.hitPoints, c.hit ? 2990 : 3000);
     EXPECT_EQ(g.score, c.hit ? 100 : 0);
