@@ -1,6 +1,8 @@
 // The Areas: what each one loads and sets, and the timed story and ending sequences.
 #pragma once
 
+#include <span>
+
 #include "game/game.h"
 
 namespace bw {
@@ -43,6 +45,14 @@ struct AreaInfo {
 // music and background (its heroes are its own, see loadArea) and keeps the rules of play
 // for the shots still in flight when it begins.
 const AreaInfo& areaInfo(int areaNumber);
+
+// The closing scene's heroes, carried by the first enemy records: each one's picture and
+// where it starts across the field.
+struct Hero {
+    Pic picture;
+    float x;
+};
+std::span<const Hero> closingSceneHeroes();
 
 // Dresses the play field for `areaNumber` (1 to kAreaCount, any other number: the closing
 // scene).

@@ -9,11 +9,7 @@ namespace bw {
 
 namespace {
 
-// The closing scene's four heroes, carried by the first four enemy records.
-struct Hero {
-    Pic picture;
-    float x;
-};
+// The closing scene's four heroes.
 constexpr Hero kHeroes[] = {
     {.picture = Pic::Ivette, .x = 134},
     {.picture = Pic::Othero, .x = 44},
@@ -63,6 +59,10 @@ void loadClosingScene(Game& game, Media& media, const AreaInfo& scene) {
 }
 
 } // namespace
+
+std::span<const Hero> closingSceneHeroes() {
+    return kHeroes;
+}
 
 void loadArea(Game& game, Media& media) {
     const AreaInfo& area = areaInfo(game.areaNumber);

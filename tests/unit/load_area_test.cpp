@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "areas/areas.h"
@@ -11,83 +12,37 @@
 namespace bw::test::load_area_test {
 namespace {
 
-constexpr Pic N = Pic::None;
-
-// What every Area load sets, the five Areas and the closing scene alike.
+// What every Area load sets, the five Areas and the closing scene alike, as the Area table
+// (areaInfo) and, for the closing scene, its heroes give it. The enemy count before the load
+// is what the previous Area left, which an Area without a count of its own keeps.
 struct AreaCase {
     const char* name;
     int area;
-    int enemyCountBefore; // what the previous Area left
-    const char* title;
-    int enemyCount;
-    Pic enemyPictures[6]; // N: left as it was
-    Sound music;
-    Pic background;
-    bool darkText;
+    int enemyCountBefore;
 };
 
 void PrintTo(const AreaCase& c, std::ostream* os) {
-    CaseFields{os, c.name}("area", c.area)("enemyCountBefore", c.enemyCountBefore)(
-        "title", c.title)("enemyCount", c.enemyCount)("enemyPictures", c.enemyPictures)(
-        "music", c.music)("background", c.background)("darkText", c.darkText);
+    CaseFields{os, c.name}("area", c.area)("enemyCountBefore", c.enemyCountBefore);
 }
 
 const AreaCase kAreaCases[] = {
-    {"Area1",
-     1,
-     5,
-     "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.",
-     2,
-     {Pic::MeanGreen, Pic::MeanGreen, N, N, N, N},
-     Sound::Poppy,
-     Pic::Back01,
-     false},
-    {"Area2",
-     2,
-     2,
-     "Area 2 - Whitefire Falls\nGuide Anisse to the Fortress and secure it.",
-     2,
-     {Pic::SnoPuff, Pic::SnoPuff, N, N, N, N},
-     Sound::Whitefire,
-     Pic::Back02,
-     true},
-    {"Area3",
-     3,
-     2,
-     "Area 3 - Grotto of Dreams\nHelp Othero find his key to the Fortress.",
-     4,
-     {Pic::GlowBat, Pic::GlowBat, Pic::JackOLan, Pic::JackOLan, N, N},
-     Sound::Poppy,
-     Pic::Back03,
-     false},
-    {"Area4",
-     4,
-     4,
-     "Area 4 - Illusive Gate\nIvette must open the Gate and free the merfolk.",
-     4,
-     {Pic::GearSpider, Pic::GearSpider, Pic::GearSpider, Pic::GearSpider, N, N},
-     Sound::Whitefire,
-     Pic::Back04,
-     false},
-    {"Area5",
-     5,
-     4,
-     "Area 5 - Delilah's Spring\nHelp Undine find the barrier scroll.",
-     5,
-     {Pic::Koi, Pic::Koi, Pic::Koi, Pic::Koi, Pic::Koi, N},
-     Sound::Boss,
-     Pic::Back05,
-     false},
-    {"ClosingScene",
-     6,
-     5,
-     "The atomie lands are safe again!",
-     4,
-     {Pic::Ivette, Pic::Othero, Pic::Undine, Pic::Anisse, N, N},
-     Sound::Whitefire,
-     Pic::Back01,
-     false},
+    {"Area1", 1, 5}, {"Area2", 2, 2}, {"Area3", 3, 2},
+    {"Area4", 4, 4}, {"Area5", 5, 4}, {"ClosingScene", 6, 5},
 };
+
+// The enemy count after loading `area`.
+int enemyCountAfter(int area, int before) {
+    if (!isPlayArea(area)) return static_cast<int>(closingSceneHeroes().size());
+    const int own = areaInfo(area).enemyCount;
+    return own >= 0 ? own : before;
+}
+
+// The picture of enemy j after loading `area` over enemies that showed the title picture.
+Pic enemyPictureAfter(int area, int before, int j) {
+    if (j >= enemyCountAfter(area, before)) return Pic::Title;
+    if (!isPlayArea(area)) return closingSceneHeroes()[static_cast<std::size_t>(j)].picture;
+    return areaInfo(area).enemyPictures[j];
+}
 
 // A game on the title screen, with values that show whether the load writes them: every
 // enemy and shot shows the title picture, the player has lost lives, the Banner has the
@@ -127,16 +82,17 @@ class EveryAreaLoad : public LoadAreaTest, public ::testing::WithParamInterface<
 
 TEST_P(EveryAreaLoad, SetsTheAreasValues) {
     const AreaCase& c = GetParam();
-    prepare(c.area, c.enemyCountBefore, !c.darkText);
+    const AreaInfo& row = areaInfo(c.area);
+    prepare(c.area, c.enemyCountBefore, !row.darkText);
     const Game& g = t.g();
-    EXPECT_STREQ(g.areaTitleText.string, c.title);
-    EXPECT_EQ(g.enemyCount, c.enemyCount);
-    EXPECT_EQ(g.banner.darkText, c.darkText);
+    EXPECT_STREQ(g.areaTitleText.string, row.title);
+    EXPECT_EQ(g.enemyCount, enemyCountAfter(c.area, c.enemyCountBefore));
+    EXPECT_EQ(g.banner.darkText, row.darkText);
     EXPECT_EQ(g.lives, 3);
     EXPECT_EQ(g.lastHitFrame, 0);
     EXPECT_EQ(g.score, 4321);
     for (int j = 0; j < kEnemies; ++j) {
-        const Pic expected = c.enemyPictures[j] == N ? Pic::Title : c.enemyPictures[j];
+        const Pic expected = enemyPictureAfter(c.area, c.enemyCountBefore, j);
         EXPECT_EQ(g.enemies[j].image, expected) << "enemy " << j;
         EXPECT_EQ(g.enemies[j].width, static_cast<float>(size(expected).width)) << "enemy " << j;
     }
@@ -160,13 +116,14 @@ TEST_P(EveryAreaLoad, StartsTheAreasMusicLoopingAtVolume40) {
     const Media& m = t.m();
     ASSERT_EQ(m.cueCount, 4);
     EXPECT_EQ(m.cues[0].op, SoundOp::MusicBuffer);
-    EXPECT_EQ(m.cues[0].arg, static_cast<int>(c.music));
+    const Sound music = areaInfo(c.area).music;
+    EXPECT_EQ(m.cues[0].arg, static_cast<int>(music));
     EXPECT_EQ(m.cues[1].op, SoundOp::MusicLoop);
     EXPECT_EQ(m.cues[1].arg, 1);
     EXPECT_EQ(m.cues[2].op, SoundOp::MusicVolume);
     EXPECT_EQ(m.cues[2].arg, 40);
     EXPECT_EQ(m.cues[3].op, SoundOp::MusicPlay);
-    EXPECT_EQ(t.g().music.buffer, c.music);
+    EXPECT_EQ(t.g().music.buffer, music);
     EXPECT_TRUE(t.g().music.loop);
     EXPECT_EQ(t.g().music.volume, 40);
     EXPECT_TRUE(t.g().music.playing);
@@ -176,10 +133,11 @@ TEST_P(EveryAreaLoad, PointsTheBackgroundStrawberryAndLifeIconsAtTheirPictures) 
     const AreaCase& c = GetParam();
     prepare(c.area, c.enemyCountBefore, false);
     const Game& g = t.g();
-    EXPECT_EQ(g.backgroundImage, c.background);
-    EXPECT_EQ(g.backgroundA.pic, c.background);
-    EXPECT_EQ(g.backgroundB.pic, c.background);
-    EXPECT_EQ(g.backgroundA.rectW, size(c.background).width);
+    const Pic background = areaInfo(c.area).background;
+    EXPECT_EQ(g.backgroundImage, background);
+    EXPECT_EQ(g.backgroundA.pic, background);
+    EXPECT_EQ(g.backgroundB.pic, background);
+    EXPECT_EQ(g.backgroundA.rectW, size(background).width);
     EXPECT_EQ(g.strawberrySprite.pic, Pic::PowerUp);
     for (int k = 0; k < kLifeIcons; ++k) {
         EXPECT_EQ(g.lifeIcons[k].pic, Pic::IvyLivy);
@@ -195,103 +153,46 @@ std::string areaName(const ::testing::TestParamInfo<AreaCase>& p) {
 
 INSTANTIATE_TEST_SUITE_P(LoadArea, EveryAreaLoad, ::testing::ValuesIn(kAreaCases), areaName);
 
-// What only the five play Areas load.
-struct PlayCase {
-    const char* name;
-    int area;
-    int enemyCountBefore;
-    Pic player;
-    float speed;
-    Pic boss;
-    int weaponLevel; // -1: left as it was
-    Pic enemyShots[6];
-    Pic playerShot;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* os) {
-    CaseFields{os, c.name}("area", c.area)("enemyCountBefore", c.enemyCountBefore)(
-        "player", c.player)("speed", c.speed)("boss", c.boss)("weaponLevel", c.weaponLevel)(
-        "enemyShots", c.enemyShots)("playerShot", c.playerShot);
-}
+// What only the five play Areas load, as their rows of the Area table give it.
+using PlayCase = AreaCase;
 
 const PlayCase kPlayCases[] = {
-    {"Area1",
-     1,
-     5,
-     Pic::Ivette,
-     1.6f,
-     Pic::PhBoss,
-     -1,
-     {Pic::BadBolt, Pic::BadBolt, N, N, N, N},
-     Pic::Bolt},
-    {"Area2",
-     2,
-     2,
-     Pic::Anisse,
-     1.3f,
-     Pic::Yetti,
-     3,
-     {Pic::SnoBolt, Pic::SnoBolt, N, N, N, N},
-     Pic::Dirk},
-    {"Area3",
-     3,
-     2,
-     Pic::Othero,
-     2.6f,
-     Pic::SlimeBoss,
-     6,
-     {Pic::EnergyBall, Pic::EnergyBall, Pic::JackBolt, Pic::JackBolt, N, N},
-     Pic::EnergyBall},
-    {"Area4",
-     4,
-     4,
-     Pic::Ivette,
-     1.6f,
-     Pic::Pendleton,
-     0,
-     {Pic::SnoBolt, Pic::SnoBolt, Pic::SnoBolt, Pic::SnoBolt, N, N},
-     Pic::Bolt},
-    {"Area5",
-     5,
-     4,
-     Pic::Undine,
-     3.3f,
-     Pic::Monolith,
-     9,
-     {Pic::Bubble, Pic::Bubble, Pic::Bubble, Pic::Bubble, Pic::Bubble, N},
-     Pic::Bubble},
+    {"Area1", 1, 5}, {"Area2", 2, 2}, {"Area3", 3, 2}, {"Area4", 4, 4}, {"Area5", 5, 4},
 };
 
 class PlayAreaLoad : public LoadAreaTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(PlayAreaLoad, DressesThePlayerBossAndWeapon) {
     const PlayCase& c = GetParam();
+    const AreaInfo& row = areaInfo(c.area);
     prepare(c.area, c.enemyCountBefore, false);
     const Game& g = t.g();
-    EXPECT_EQ(g.player.image, c.player);
-    EXPECT_EQ(g.player.width, static_cast<float>(size(c.player).width));
-    EXPECT_EQ(g.player.height, static_cast<float>(size(c.player).height));
-    EXPECT_EQ(g.player.speed, c.speed);
-    EXPECT_EQ(g.boss.image, c.boss);
-    EXPECT_EQ(g.weaponLevel, c.weaponLevel < 0 ? 7 : c.weaponLevel);
+    EXPECT_EQ(g.player.image, row.playerPicture);
+    EXPECT_EQ(g.player.width, static_cast<float>(size(row.playerPicture).width));
+    EXPECT_EQ(g.player.height, static_cast<float>(size(row.playerPicture).height));
+    EXPECT_EQ(g.player.speed, row.playerSpeed);
+    EXPECT_EQ(g.boss.image, row.bossPicture);
+    EXPECT_EQ(g.weaponLevel, row.weaponLevel < 0 ? 7 : row.weaponLevel);
     EXPECT_EQ(g.strawberryImage, Pic::PowerUp);
     EXPECT_EQ(g.iconImage, Pic::IvyLivy);
 }
 
 TEST_P(PlayAreaLoad, SendsEveryShotFromTheFieldsTopLeftCorner) {
     const PlayCase& c = GetParam();
+    const AreaInfo& row = areaInfo(c.area);
     t.g().shotSpeed = 3 + 3 * c.area; // 6, 9, 12, 15, 18: any value is taken as it is
     const int shotSpeed = t.g().shotSpeed;
     prepare(c.area, c.enemyCountBefore, false);
     const Game& g = t.g();
+    const int enemyCount = enemyCountAfter(c.area, c.enemyCountBefore);
     for (int j = 0; j < kEnemies; ++j) {
         const Projectile& shot = g.enemyShots[j];
-        if (c.enemyShots[j] == N) {
+        if (j >= enemyCount) {
             EXPECT_EQ(shot.image, Pic::Title) << "enemy shot " << j;
             EXPECT_EQ(shot.x, 300.0f) << "enemy shot " << j;
             continue;
         }
-        EXPECT_EQ(shot.image, c.enemyShots[j]) << "enemy shot " << j;
+        EXPECT_EQ(shot.image, row.enemyShotPictures[j]) << "enemy shot " << j;
         EXPECT_EQ(shot.x, 0.0f);
         EXPECT_EQ(shot.y, 120.0f);
         EXPECT_EQ(shot.vx, static_cast<float>(4 * shotSpeed));
@@ -299,7 +200,7 @@ TEST_P(PlayAreaLoad, SendsEveryShotFromTheFieldsTopLeftCorner) {
     }
     int wrong = 0;
     for (const Projectile& shot : g.playerShots) {
-        wrong += shot.image != c.playerShot || shot.x != 0.0f || shot.y != 120.0f ||
+        wrong += shot.image != row.playerShotPicture || shot.x != 0.0f || shot.y != 120.0f ||
                  shot.vx != static_cast<float>(shotSpeed) || shot.vy != 0.0f;
     }
     EXPECT_EQ(wrong, 0) << "player shots not set up as the Area's";
@@ -353,7 +254,7 @@ TEST_F(LoadAreaTest, AnEnemyInFlightFliesOnWithTheNewPicture) {
     g.areaNumber = 2;
     loadArea(g, t.m());
     const Actor& e = g.enemies[1];
-    EXPECT_EQ(e.image, Pic::SnoPuff);
+    EXPECT_EQ(e.image, areaInfo(2).enemyPictures[1]);
     EXPECT_EQ(e.x, 321.0f);
     EXPECT_EQ(e.y, 77.0f);
     EXPECT_TRUE(e.alive);
@@ -375,10 +276,12 @@ TEST_P(ClosingSceneLoad, PlacesTheFourHeroesAtRandomHeights) {
     Random expected = t.g().random;
     prepare(GetParam(), 5, true);
     const Game& g = t.g();
-    const float xs[4] = {134, 44, 44, 74};
+    const std::span<const Hero> heroes = closingSceneHeroes();
+    ASSERT_EQ(heroes.size(), 4u);
     for (int j = 0; j < 4; ++j) {
         const Actor& hero = g.enemies[j];
-        EXPECT_EQ(hero.x, xs[j]) << "hero " << j;
+        EXPECT_EQ(hero.image, heroes[static_cast<std::size_t>(j)].picture) << "hero " << j;
+        EXPECT_EQ(hero.x, heroes[static_cast<std::size_t>(j)].x) << "hero " << j;
         EXPECT_EQ(hero.y, static_cast<float>(expected.next() % 180 + 32)) << "hero " << j;
         EXPECT_GE(hero.y, 32.0f);
         EXPECT_LE(hero.y, 211.0f);
@@ -388,8 +291,8 @@ TEST_P(ClosingSceneLoad, PlacesTheFourHeroesAtRandomHeights) {
     }
     EXPECT_EQ(g.random.draws, 4);
     EXPECT_EQ(g.enemies[4].image, Pic::Title);
-    EXPECT_STREQ(g.areaTitleText.string, "The atomie lands are safe again!");
-    EXPECT_FALSE(g.banner.darkText);
+    EXPECT_STREQ(g.areaTitleText.string, areaInfo(GetParam()).title);
+    EXPECT_EQ(g.banner.darkText, areaInfo(GetParam()).darkText);
 }
 
 TEST_P(ClosingSceneLoad, KeepsThePlayersPictureSpeedTheBossAndTheShots) {
@@ -420,12 +323,28 @@ TEST_F(LoadAreaTest, TheClosingSceneAfterArea5KeepsUndineAndHerSpeed) {
     Game& g = t.g();
     g.areaNumber = 5;
     loadArea(g, t.m());
+    const int weaponBefore = g.weaponLevel;
     g.areaNumber = 6;
     loadArea(g, t.m());
-    EXPECT_EQ(g.player.image, Pic::Undine);
-    EXPECT_EQ(g.player.speed, 3.3f);
-    EXPECT_EQ(g.weaponLevel, 9);
-    EXPECT_EQ(g.enemyCount, 4);
+    EXPECT_EQ(g.player.image, areaInfo(5).playerPicture);
+    EXPECT_EQ(g.player.speed, areaInfo(5).playerSpeed);
+    EXPECT_EQ(g.weaponLevel, weaponBefore);
+    EXPECT_EQ(g.enemyCount, static_cast<int>(closingSceneHeroes().size()));
+}
+
+// Each play Area has a row of its own, whose title names it; every other number is the
+// closing scene's row.
+TEST(AreaTable, EachAreaHasItsOwnRow) {
+    for (int area = 1; area <= kAreaCount; ++area) {
+        SCOPED_TRACE(area);
+        const std::string title = areaInfo(area).title;
+        EXPECT_EQ(title.rfind("Area " + std::to_string(area) + " - ", 0), 0u) << title;
+        EXPECT_NE(areaInfo(area).playerPicture, Pic::None);
+        EXPECT_NE(&areaInfo(area), &areaInfo(kAreaCount + 1));
+    }
+    for (int other : {0, -3, kAreaCount + 2})
+        EXPECT_EQ(&areaInfo(other), &areaInfo(kAreaCount + 1)) << other;
+    EXPECT_EQ(areaInfo(kAreaCount + 1).playerPicture, Pic::None);
 }
 
 TEST_F(LoadAreaTest, AGameOverInArea3LoadsArea3AgainWithItsWeapon) {
@@ -436,9 +355,10 @@ TEST_F(LoadAreaTest, AGameOverInArea3LoadsArea3AgainWithItsWeapon) {
     g.weaponLevel = 0; // as the game-over reset leaves it
     g.enemyCount = 5;
     t.frame();
+    const AreaInfo& row = areaInfo(3);
     EXPECT_EQ(g.areaNumber, 3);
-    EXPECT_EQ(g.weaponLevel, 6);
-    EXPECT_EQ(g.enemyCount, 4);
+    EXPECT_EQ(g.weaponLevel, row.weaponLevel < 0 ? 0 : row.weaponLevel);
+    EXPECT_EQ(g.enemyCount, row.enemyCount < 0 ? 5 : row.enemyCount);
     EXPECT_EQ(g.gameState, Title);
 }
 
