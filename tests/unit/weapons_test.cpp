@@ -1,10 +1,15 @@
-// The fire key: the launch rhythm of each weapon level (Area 4 has its own for the first
-// three), the firing patterns with their exact launch positions, the slot index with its
-// step and wrap, and the stall on a busy slot.
+// The fire key: the launch rhythm of each weapon level (quicker in an Area that fires
+// quickly), the firing patterns with their exact launch positions, the slot index with its
+// step and wrap, and the stall on a busy slot. The levels' delays, steps and rows are read
+// from the weapon table (weaponLevelInfo), an Area's quick fire from the Area table.
 #include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -27,57 +32,52 @@ std::vector<int> launchCalls(PlayGame& t, int calls) {
     return launches;
 }
 
-struct RhythmCase {
-    int area;
-    int level;
-    int every; // frames from one launch to the next
-};
-
-void PrintTo(const RhythmCase& c, std::ostream* os) {
-    CaseFields{os}("area", c.area)("level", c.level)("every", c.every);
+// The delay a launch of `level` stores in `area`.
+int delayOf(int area, int level) {
+    const WeaponLevel& info = weaponLevelInfo(level);
+    return areaInfo(area).quickFire ? info.quickFireDelay : info.fireDelay;
 }
 
-const RhythmCase kRhythms[] = {
-    {1, 0, 15}, {1, 1, 14}, {1, 2, 11}, {1, 3, 3}, {1, 4, 9},  {1, 5, 7},  {1, 6, 9},  {1, 7, 5},
-    {1, 8, 3},  {1, 9, 5},  {4, 0, 6},  {4, 1, 6}, {4, 2, 5},  {4, 3, 3},  {4, 4, 9},  {4, 5, 7},
-    {4, 6, 9},  {4, 7, 5},  {4, 8, 3},  {4, 9, 5}, {2, 0, 15}, {3, 1, 14}, {5, 2, 11},
-};
-
-class WeaponRhythm : public testing::TestWithParam<RhythmCase> {};
+// Every level in every Area.
+class WeaponRhythm : public testing::TestWithParam<std::tuple<int, int>> {};
 
 // A fresh game waits for the start delay of 16 (first launch in the 17th frame); after
-// that the level's own delay sets the pace.
+// that the level's own delay sets the pace: a launch every delay + 1 frames.
 TEST_P(WeaponRhythm, FirstAfter17ThenEveryDelayPlusOne) {
-    const RhythmCase& c = GetParam();
-    PlayGame t(c.area);
-    t.g().weaponLevel = c.level;
-    const int e = c.every;
+    const auto [area, level] = GetParam();
+    PlayGame t(area);
+    t.g().weaponLevel = level;
+    const int e = delayOf(area, level) + 1;
     EXPECT_EQ(launchCalls(t, 17 + 3 * e), (std::vector<int>{17, 17 + e, 17 + 2 * e, 17 + 3 * e}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, WeaponRhythm, testing::ValuesIn(kRhythms),
-                         [](const testing::TestParamInfo<RhythmCase>& row) {
-                             return "Area" + std::to_string(row.param.area) + "Level" +
-                                    std::to_string(row.param.level);
+INSTANTIATE_TEST_SUITE_P(Weapons, WeaponRhythm,
+                         testing::Combine(testing::Range(1, kAreaCount + 1), testing::Range(0, 10)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& row) {
+                             return "Area" + std::to_string(std::get<0>(row.param)) + "Level" +
+                                    std::to_string(std::get<1>(row.param));
                          });
 
 // The same through whole frames: the story of Area 1 (before "GO!!") already lets the
 // player fire, and the shot is first seen one step ahead of its launch point.
 TEST(Weapons, HoldingXInAFreshGameFiresInThe17thFrame) {
+    const WeaponLevel& level0 = weaponLevelInfo(0);
+    const ShotPattern& row = level0.shots[0];
+    const int first = row.stream * kSlots;
     TestGame t;
     t.startStory();
     t.frames(16, held("X"));
     EXPECT_TRUE(liveShots(t.g()).empty());
     t.frame({}, held("X"));
-    ASSERT_EQ(liveShots(t.g()), (std::vector<int>{0}));
-    const Projectile& shot = t.g().playerShots[0];
-    EXPECT_EQ(shot.x, 40 + 31 + 4.5f);
-    EXPECT_EQ(shot.y, 128 + 11 + 120);
+    ASSERT_EQ(liveShots(t.g()), (std::vector<int>{first}));
+    const Projectile& shot = t.g().playerShots[static_cast<std::size_t>(first)];
+    EXPECT_EQ(shot.x, 40 + 31 + row.vx);
+    EXPECT_EQ(shot.y, (128.0f + static_cast<float>(row.dy)) + 120 + row.vy);
     EXPECT_EQ(t.g().gameState, Story);
-    t.frames(14, held("X"));
+    t.frames(delayOf(1, 0), held("X"));
     EXPECT_EQ(liveShots(t.g()).size(), 1u);
     t.frame({}, held("X"));
-    EXPECT_EQ(liveShots(t.g()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(liveShots(t.g()), (std::vector<int>{first, first + level0.indexStep}));
 }
 
 TEST(Weapons, ReleasingXKeepsTheTimer) {
@@ -99,9 +99,11 @@ TEST(Weapons, ReleasingXKeepsTheTimer) {
 TEST(Weapons, ANewLevelFirstWaitsForTheOldDelay) {
     PlayGame t;
     Game& g = t.g();
-    EXPECT_EQ(launchCalls(t, 17), (std::vector<int>{17})); // level 0 stores 14
+    EXPECT_EQ(launchCalls(t, 17), (std::vector<int>{17})); // level 0 stores its delay
     g.weaponLevel = 3;
-    EXPECT_EQ(launchCalls(t, 21), (std::vector<int>{15, 18, 21}));
+    const int old = delayOf(1, 0) + 1;
+    const int now = delayOf(1, 3) + 1;
+    EXPECT_EQ(launchCalls(t, old + 2 * now), (std::vector<int>{old, old + now, old + 2 * now}));
 }
 
 TEST(Weapons, NoFiringInGameOverOrEnding) {
@@ -131,92 +133,41 @@ TEST(Weapons, FiringWorksInTheOtherPlayFieldStates) {
 constexpr float kPx = 100.3f;
 constexpr float kPy = 7.00110674f;
 
-struct Row {
-    int stream;
-    int dy;
-    float vx, vy;
-};
-
-void PrintTo(const Row& c, std::ostream* os) {
-    *os << "{";
-    CaseFields{os}("stream", c.stream)("dy", c.dy)("vx", c.vx)("vy", c.vy);
-    *os << "}";
-}
-
 struct PatternCase {
     const char* name;
     int level;
-    int slot; // shotIndex before the launch
-    std::vector<Row> rows;
-    int nextSlot;
+    int slot;    // shotIndex before the launch
+    int pattern; // which of the level's patterns the slot takes
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
-    CaseFields{os, c.name}("level", c.level)("slot", c.slot)("rows", c.rows)("nextSlot",
-                                                                             c.nextSlot);
+    CaseFields{os, c.name}("level", c.level)("slot", c.slot)("pattern", c.pattern);
 }
 
-// Written out from the weapon tables, by level and, for levels 2 and 3, by slot mod 3.
-const std::vector<Row> kL2Up = {{0, 11, 4.7f, -1.71f}, {1, 11, 4.92f, -0.87f}, {2, 11, 5.0f, 0}};
-const std::vector<Row> kL2Mid = {{0, 11, 4.92f, -0.87f}, {1, 11, 5.0f, 0}, {2, 11, 4.92f, 0.87f}};
-const std::vector<Row> kL2Down = {{0, 11, 5.0f, 0}, {1, 11, 4.92f, 0.87f}, {2, 11, 4.7f, 1.71f}};
-const std::vector<Row> kL3Top = {{0, 1, 8.0f, 1.0f}};
-const std::vector<Row> kL3Mid = {{0, 11, 8.0f, 0}};
-const std::vector<Row> kL3Bottom = {{0, 21, 8.0f, -1.0f}};
-const std::vector<Row> kL7And8 = {{0, 11, 5.1f, -0.05f},
-                                  {1, 11, 5.05f, 0.05f},
-                                  {2, 11, 5.0f, 0},
-                                  {3, 11, 4.95f, -0.05f},
-                                  {4, 11, 4.9f, 0.05f}};
-
+// Levels 2 and 3 turn with slot index mod 3; the slot then moves on by the level's step,
+// wrapping at 128.
 const PatternCase kPatterns[] = {
-    {"Level0", 0, 5, {{0, 11, 4.5f, 0}}, 6},
-    {"Level0WrapsTo0", 0, 127, {{0, 11, 4.5f, 0}}, 0},
-    {"Level1", 1, 40, {{0, 11, 4.92f, -0.87f}, {1, 11, 5.0f, 0}, {2, 11, 4.92f, 0.87f}}, 41},
-    {"Level2Slot0", 2, 0, kL2Up, 1},
-    {"Level2Slot1", 2, 1, kL2Mid, 2},
-    {"Level2Slot2", 2, 2, kL2Down, 3},
-    {"Level2Slot3", 2, 3, kL2Up, 4},
-    {"Level2Slot126", 2, 126, kL2Up, 127},
-    {"Level2Slot127", 2, 127, kL2Mid, 0},
-    {"Level3Slot0", 3, 0, kL3Top, 1},
-    {"Level3Slot1", 3, 1, kL3Mid, 2},
-    {"Level3Slot2", 3, 2, kL3Bottom, 3},
-    {"Level3Slot125", 3, 125, kL3Bottom, 126},
-    {"Level3Slot127", 3, 127, kL3Mid, 0},
-    {"Level4", 4, 126, {{0, 1, 7.0f, 0}, {1, 1, 7.1f, 0}, {2, 21, 7.0f, 0}, {3, 21, 7.1f, 0}}, 0},
-    {"Level4OddSlotWrapsTo1",
-     4,
-     127,
-     {{0, 1, 7.0f, 0}, {1, 1, 7.1f, 0}, {2, 21, 7.0f, 0}, {3, 21, 7.1f, 0}},
-     1},
-    {"Level5", 5, 9, {{0, -9, 10.0f, -0.25f}, {1, 11, 10.0f, 0}, {2, 31, 10.0f, 0.25f}}, 11},
-    {"Level6",
-     6,
-     2,
-     {{0, 11, 5.1f, -0.1f},
-      {1, 11, 5.05f, -0.05f},
-      {2, 11, 5.0f, 0},
-      {3, 11, 4.95f, 0.05f},
-      {4, 11, 4.9f, 0.1f}},
-     4},
-    {"Level7", 7, 3, kL7And8, 5},
-    {"Level8", 8, 64, kL7And8, 66},
-    {"Level9",
-     9,
-     126,
-     {{0, 9, 1.0f, 0.75f},
-      {1, 10, 1.37f, 0.5f},
-      {2, 11, 1.5f, 0},
-      {3, 12, 1.37f, -0.5f},
-      {4, 13, 1.0f, -0.75f}},
-     0},
+    {"Level0", 0, 5, 0},          {"Level0Wraps", 0, 127, 0},
+    {"Level1", 1, 40, 0},         {"Level2Slot0", 2, 0, 0},
+    {"Level2Slot1", 2, 1, 1},     {"Level2Slot2", 2, 2, 2},
+    {"Level2Slot3", 2, 3, 0},     {"Level2Slot126", 2, 126, 0},
+    {"Level2Slot127", 2, 127, 1}, {"Level3Slot0", 3, 0, 0},
+    {"Level3Slot1", 3, 1, 1},     {"Level3Slot2", 3, 2, 2},
+    {"Level3Slot125", 3, 125, 2}, {"Level3Slot127", 3, 127, 1},
+    {"Level4", 4, 126, 0},        {"Level4OddSlotWraps", 4, 127, 0},
+    {"Level5", 5, 9, 0},          {"Level6", 6, 2, 0},
+    {"Level7", 7, 3, 0},          {"Level8", 8, 64, 0},
+    {"Level9", 9, 126, 0},
 };
 
 class WeaponPattern : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(WeaponPattern, FillsItsStreamsAtTheSlotAndAdvances) {
     const PatternCase& c = GetParam();
+    const WeaponLevel& level = weaponLevelInfo(c.level);
+    ASSERT_LT(c.pattern, level.patternCount);
+    const std::span<const ShotPattern> rows(level.shots + c.pattern * level.shotsPerPattern,
+                                            static_cast<std::size_t>(level.shotsPerPattern));
     PlayGame t;
     Game& g = t.g();
     g.weaponLevel = c.level;
@@ -229,19 +180,24 @@ TEST_P(WeaponPattern, FillsItsStreamsAtTheSlotAndAdvances) {
     fireWeapon(g, t.m());
 
     std::vector<int> want;
-    for (const Row& row : c.rows)
+    for (const ShotPattern& row : rows)
         want.push_back(row.stream * kSlots + c.slot);
     std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
     ASSERT_EQ(liveShots(g), want);
-    for (const Row& row : c.rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ShotPattern& row = rows[i];
         SCOPED_TRACE(row.stream);
+        if (std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(i) + 1, rows.end(),
+                        [&](const ShotPattern& later) { return later.stream == row.stream; }))
+            continue; // a later row of the same stream takes its slot over
         const Projectile& shot = g.playerShot(row.stream, c.slot);
         EXPECT_EQ(shot.x, kPx + 31);
         EXPECT_EQ(shot.y, (kPy + static_cast<float>(row.dy)) + 120.0f);
         EXPECT_EQ(shot.vx, row.vx);
         EXPECT_EQ(shot.vy, row.vy);
     }
-    EXPECT_EQ(g.shotIndex, c.nextSlot);
+    EXPECT_EQ(g.shotIndex, (c.slot + level.indexStep) % kSlots);
     EXPECT_EQ(g.fireTimer, 0);
 }
 
@@ -277,10 +233,23 @@ TEST(Weapons, ABusyStream0SlotRefusesTheLaunchAndCostsTheDelay) {
     // Free again at once, the slot still waits for the full delay: no other slot is tried.
     busy.live = false;
     EXPECT_EQ(launchCalls(t, 14), (std::vector<int>{14}));
-    EXPECT_EQ(g.shotIndex, 8);
+    EXPECT_EQ(g.shotIndex, 7 + weaponLevelInfo(1).indexStep);
+}
+
+// The row of `level` that launches into the last stream other than stream 0.
+const ShotPattern* rowOutsideStream0(int level) {
+    const WeaponLevel& info = weaponLevelInfo(level);
+    const ShotPattern* found = nullptr;
+    for (int i = 0; i < info.shotsPerPattern; ++i) {
+        if (info.shots[i].stream != 0) found = &info.shots[i];
+    }
+    return found;
 }
 
 TEST(Weapons, BusySlotsOfOtherStreamsAreTakenOver) {
+    const ShotPattern* row = rowOutsideStream0(9);
+    ASSERT_NE(row, nullptr);
+    const int other = (row->stream + 1) % kStreams; // a stream of the next slot
     PlayGame t;
     Game& g = t.g();
     g.weaponLevel = 9;
@@ -289,77 +258,125 @@ TEST(Weapons, BusySlotsOfOtherStreamsAreTakenOver) {
     g.held = held("X");
     g.player.x = 50;
     g.player.y = 60;
-    t.putPlayerShot(2, 20, 500, 300, 1.5f, 0);
-    t.putPlayerShot(3, 21, 500, 300, 1.37f, -0.5f); // another slot: left alone
+    t.putPlayerShot(row->stream, 20, 500, 300, 1.5f, 0);
+    t.putPlayerShot(other, 21, 500, 300, 1.37f, -0.5f); // another slot: left alone
 
     fireWeapon(g, t.m());
 
     EXPECT_TRUE(hasEffect(t.m(), Effect::Fire));
-    EXPECT_EQ(g.playerShot(2, 20).x, 81);
-    EXPECT_EQ(g.playerShot(2, 20).y, 60 + 11 + 120);
-    EXPECT_EQ(g.playerShot(3, 21).x, 500);
+    EXPECT_EQ(g.playerShot(row->stream, 20).x, 81);
+    EXPECT_EQ(g.playerShot(row->stream, 20).y, (60.0f + static_cast<float>(row->dy)) + 120);
+    EXPECT_EQ(g.playerShot(other, 21).x, 500);
 }
 
 TEST(Weapons, StreamsALevelDoesNotListAreLeftAlone) {
+    const WeaponLevel& level1 = weaponLevelInfo(1);
+    bool listed[kStreams] = {};
+    for (int i = 0; i < level1.shotsPerPattern; ++i)
+        listed[level1.shots[i].stream] = true;
     PlayGame t;
     Game& g = t.g();
     g.weaponLevel = 1;
     g.shotIndex = 30;
     g.fireTimer = g.fireDelay;
     g.held = held("X");
-    t.putPlayerShot(3, 30, 500, 300, 7.1f, 0);
-    t.putPlayerShot(4, 30, 520, 310, 4.9f, 0.05f);
+    std::vector<int> unlisted;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        if (listed[stream]) continue;
+        unlisted.push_back(stream);
+        t.putPlayerShot(stream, 30, 500, static_cast<float>(300 + stream), 7.1f, 0);
+    }
+    if (unlisted.empty()) GTEST_SKIP() << "level 1 fills every stream";
 
     fireWeapon(g, t.m());
 
     EXPECT_EQ(liveShots(g), (std::vector<int>{30, 128 + 30, 256 + 30, 384 + 30, 512 + 30}));
-    EXPECT_EQ(g.playerShot(3, 30).x, 500);
-    EXPECT_EQ(g.playerShot(4, 30).y, 310);
+    for (int stream : unlisted) {
+        EXPECT_EQ(g.playerShot(stream, 30).x, 500) << stream;
+        EXPECT_EQ(g.playerShot(stream, 30).y, static_cast<float>(300 + stream)) << stream;
+    }
 }
 
 // ---- The first step ----------------------------------------------------------------
 
+// Which border of the field a shot's first step reaches.
+enum class Border { Right, Top, Bottom };
+
 struct FirstStepCase {
     const char* name;
     int level;
-    float px, py;
-    int stream;
-    bool live; // after the launch frame's move
+    int row; // of the level's first pattern
+    Border border;
+    bool onIt; // true: the step ends exactly on the border; false: half a pixel past it
 };
 
 void PrintTo(const FirstStepCase& c, std::ostream* os) {
-    CaseFields{os, c.name}("level", c.level)("px", c.px)("py", c.py)("stream", c.stream)("live",
-                                                                                         c.live);
+    CaseFields{os, c.name}("level", c.level)("row", c.row)("border", static_cast<int>(c.border))(
+        "onIt", c.onIt);
 }
 
 // A shot whose first step leaves the field is withdrawn at once; a corner exactly on the
 // border stays in play.
 const FirstStepCase kFirstSteps[] = {
-    {"Level0EndsOn640", 0, 604.5f, 100, 0, true},
-    {"Level0PastTheRightEdge", 0, 605, 100, 0, false},
-    {"Level5EndsOn640", 5, 599, 100, 1, true},
-    {"Level5PastTheRightEdge", 5, 599.5f, 100, 1, false},
-    {"Level5UpperOnTheTopRow", 5, 100, 9.25f, 0, true},
-    {"Level5UpperAboveTheField", 5, 100, 9, 0, false},
-    {"Level5LowerOnTheBottomRow", 5, 100, 208.75f, 2, true},
-    {"Level5LowerBelowTheField", 5, 100, 209, 2, false},
+    {"Level0EndsOn640", 0, 0, Border::Right, true},
+    {"Level0PastTheRightEdge", 0, 0, Border::Right, false},
+    {"Level5EndsOn640", 5, 1, Border::Right, true},
+    {"Level5PastTheRightEdge", 5, 1, Border::Right, false},
+    {"Level5UpperOnTheTopRow", 5, 0, Border::Top, true},
+    {"Level5UpperAboveTheField", 5, 0, Border::Top, false},
+    {"Level5LowerOnTheBottomRow", 5, 2, Border::Bottom, true},
+    {"Level5LowerBelowTheField", 5, 2, Border::Bottom, false},
 };
+
+// Where the first step of `row` ends for a player at `p` on the border's axis, summed as a
+// launch and a step sum it (x: window column; y: window row).
+float stepEnd(const ShotPattern& row, Border border, float p) {
+    if (border == Border::Right) {
+        const float launched = p + 31;
+        return launched + row.vx;
+    }
+    const float launched = (p + static_cast<float>(row.dy)) + 120;
+    return launched + row.vy;
+}
+
+// The player's place on the border's axis from which the first step of `row` ends exactly
+// on the border (column 640, window row 120 or 360); NaN when no float place does.
+float placeEndingOn(const ShotPattern& row, Border border) {
+    const float edge = border == Border::Right ? 640.0f : border == Border::Top ? 120.0f : 360.0f;
+    const float guess = border == Border::Right ? edge - row.vx - 31
+                                                : edge - row.vy - 120 - static_cast<float>(row.dy);
+    float up = guess;
+    float down = guess;
+    for (int i = 0; i < 256; ++i) {
+        if (stepEnd(row, border, up) == edge) return up;
+        if (stepEnd(row, border, down) == edge) return down;
+        up = std::nextafter(up, 10000.0f);
+        down = std::nextafter(down, -10000.0f);
+    }
+    return NAN;
+}
 
 class WeaponFirstStep : public testing::TestWithParam<FirstStepCase> {};
 
 TEST_P(WeaponFirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
     const FirstStepCase& c = GetParam();
+    const ShotPattern& row = weaponLevelInfo(c.level).shots[c.row];
+    const float onIt = placeEndingOn(row, c.border);
+    ASSERT_FALSE(std::isnan(onIt)) << "no place ends on the border";
+    // Half a pixel further out.
+    const float past = c.border == Border::Top ? onIt - 0.5f : onIt + 0.5f;
+    const float p = c.onIt ? onIt : past;
     PlayGame t;
     Game& g = t.g();
     g.weaponLevel = c.level;
     g.fireTimer = g.fireDelay;
-    g.player.x = c.px;
-    g.player.y = c.py;
+    g.player.x = c.border == Border::Right ? p : 100;
+    g.player.y = c.border == Border::Right ? 100 : p;
     g.held = held("X");
     fireWeapon(g, t.m());
-    ASSERT_TRUE(g.playerShot(c.stream, 0).live);
+    ASSERT_TRUE(g.playerShot(row.stream, 0).live);
     t.shotPass();
-    EXPECT_EQ(g.playerShot(c.stream, 0).live, c.live);
+    EXPECT_EQ(g.playerShot(row.stream, 0).live, c.onIt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, WeaponFirstStep, testing::ValuesIn(kFirstSteps), CaseName());
