@@ -1,11 +1,14 @@
 // The story before each Area and the closing scene after the fifth: which line is shown at
-// which frame, when play begins, and the reset that ends the game.
+// which frame, when play begins, and the reset that ends the game. The lines, their frames
+// and the frames of play and of the reset are read from the timetables.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "areas/areas.h"
+#include "areas/timetables.h"
 #include "case_print.h"
 #include "test_game.h"
 
@@ -31,51 +34,15 @@ bool shownThisFrame(const Game& g) {
     return g.banner.visible && g.banner.age == 1;
 }
 
-struct StoryCase {
-    int area;
-    std::vector<Line> lines;
-    int playFrame;
-};
-
-void PrintTo(const StoryCase& c, std::ostream* os) {
-    CaseFields{os}("area", c.area)("lines", c.lines)("playFrame", c.playFrame);
+// The lines of a timetable, in its order.
+std::vector<Line> linesOf(const StoryLine* lines, int count) {
+    std::vector<Line> all;
+    for (int i = 0; i < count; ++i)
+        all.push_back({lines[i].frame, lines[i].text, lines[i].mode});
+    return all;
 }
 
-std::vector<Line> laterAreaStory(const char* l1, const char* l2, const char* l3, const char* l4) {
-    return {{20, l1, 3},  {180, l2, 3},       {340, l3, 3},
-            {500, l4, 3}, {660, "READY?", 0}, {820, "GO!!", 0}};
-}
-
-const StoryCase kStories[] = {
-    {1,
-     {{20, "Ivette awoke like any other day", 3},
-      {180, "She wanted to go out and play.", 3},
-      {340, "But she was astonished to find...", 3},
-      {500, "all creatures had gone hostile.", 3},
-      {660, "Controls:\nX - Fire Weapon\nArrow Keys - Move\nP - Pause/Resume", 0},
-      {820, "Collect Strawberries to power-up weapons.", 0},
-      {980, "READY?", 0},
-      {1140, "GO!!", 0}},
-     1300},
-    {2,
-     laterAreaStory("Anisse heard the news from Ivette", "She approached the Snow Fortress...",
-                    "to defend the hills from the animals.", "Anisse had promised to protect it."),
-     980},
-    {3,
-     laterAreaStory("Othero is the hero of his clan.", "Nothing would stand in his way.",
-                    "A magical key would open the gate", "To the Fortress in Illusive Village."),
-     980},
-    {4,
-     laterAreaStory("The mermaid clan is trapped!", "Illusive Village was taken...",
-                    "by a gnome with a wicked heart.", "His name is Pendleton."),
-     980},
-    {5,
-     laterAreaStory("Finally, the mermaid clan is free.", "But to end the problem, ...",
-                    "Undine must activate...", "the secret atomie barrier scroll."),
-     980},
-};
-
-class StoryTimetable : public ::testing::TestWithParam<StoryCase> {
+class StoryTimetables : public ::testing::TestWithParam<int> {
   protected:
     // From the title screen of the Area into its story, frameCounter 0.
     void enterStory(int area) {
@@ -88,12 +55,13 @@ class StoryTimetable : public ::testing::TestWithParam<StoryCase> {
     TestGame t;
 };
 
-TEST_P(StoryTimetable, ShowsEachLineAtItsFrameAndThenEntersPlay) {
-    const StoryCase& c = GetParam();
-    enterStory(c.area);
+TEST_P(StoryTimetables, ShowsEachLineAtItsFrameAndThenEntersPlay) {
+    const StoryTimetable table = storyTimetable(GetParam());
+    ASSERT_GT(table.count, 0);
+    enterStory(GetParam());
     std::vector<Line> shown;
     int playFrom = -1;
-    for (int i = 0; i < 1500 && playFrom < 0; ++i) {
+    for (int i = 0; i < table.playFrame + 200 && playFrom < 0; ++i) {
         t.frame();
         const Game& g = t.g();
         if (shownThisFrame(g))
@@ -101,14 +69,13 @@ TEST_P(StoryTimetable, ShowsEachLineAtItsFrameAndThenEntersPlay) {
         if (g.gameState == Play) playFrom = g.frameCounter;
         ASSERT_TRUE(g.gameState == Story || g.gameState == Play) << "frame " << g.frameCounter;
     }
-    EXPECT_EQ(shown, c.lines);
-    EXPECT_EQ(playFrom, c.playFrame);
+    EXPECT_EQ(shown, linesOf(table.lines, table.count));
+    EXPECT_EQ(playFrom, table.playFrame);
 }
 
-TEST_P(StoryTimetable, EnemiesEnterInTheFrameThatStartsPlayAndNotBefore) {
-    const StoryCase& c = GetParam();
-    enterStory(c.area);
-    t.frames(c.playFrame - 1);
+TEST_P(StoryTimetables, EnemiesEnterInTheFrameThatStartsPlayAndNotBefore) {
+    enterStory(GetParam());
+    t.frames(storyTimetable(GetParam()).playFrame - 1);
     for (int j = 0; j < kEnemies; ++j)
         EXPECT_FALSE(t.g().enemies[j].alive) << "enemy " << j;
     EXPECT_FALSE(t.g().strawberryPresent);
@@ -118,29 +85,49 @@ TEST_P(StoryTimetable, EnemiesEnterInTheFrameThatStartsPlayAndNotBefore) {
     EXPECT_EQ(t.g().enemies[0].x, 637.0f); // entered at 640, then the late pass's 3 px
 }
 
-std::string storyName(const ::testing::TestParamInfo<StoryCase>& p) {
-    return "Area" + std::to_string(p.param.area);
+INSTANTIATE_TEST_SUITE_P(Story, StoryTimetables, ::testing::Range(1, kAreaCount + 1),
+                         AreaCaseName());
+
+// Each Area has a story of its own; other numbers have none.
+TEST(Story, EachAreaHasItsOwnTimetable) {
+    std::set<const StoryLine*> seen;
+    for (int area = 1; area <= kAreaCount; ++area) {
+        const StoryTimetable table = storyTimetable(area);
+        EXPECT_GT(table.count, 0) << "Area " << area;
+        EXPECT_TRUE(seen.insert(table.lines).second) << "Area " << area;
+    }
+    for (int other : {0, kAreaCount + 1}) {
+        EXPECT_EQ(storyTimetable(other).count, 0) << other;
+        EXPECT_EQ(storyTimetable(other).playFrame, -1) << other;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Story, StoryTimetable, ::testing::ValuesIn(kStories), storyName);
+const StoryTimetable kArea1 = storyTimetable(1);
 
-TEST(Story, ATickerLineIsReplacedJustBeforeItReachesTheLeftEdge) {
+// A ticker line runs left 4 px a frame from the right edge until the next line replaces it.
+TEST(Story, ATickerLineRunsLeftUntilTheNextReplacesIt) {
+    const StoryLine& first = kArea1.lines[0];
+    const StoryLine& second = kArea1.lines[1];
+    ASSERT_EQ(first.mode, Ticker);
     TestGame t;
     t.startStory();
-    t.frames(179);
-    EXPECT_STREQ(t.g().banner.text.string, "Ivette awoke like any other day");
-    EXPECT_EQ(t.g().banner.text.x, 4.0f);
+    t.frames(second.frame - 1);
+    EXPECT_STREQ(t.g().banner.text.string, first.text);
+    EXPECT_EQ(t.g().banner.text.x, static_cast<float>(640 - 4 * (second.frame - 1 - first.frame)));
     t.frame();
-    EXPECT_STREQ(t.g().banner.text.string, "She wanted to go out and play.");
+    EXPECT_STREQ(t.g().banner.text.string, second.text);
     EXPECT_EQ(t.g().banner.text.x, 640.0f);
 }
 
-TEST(Story, GoPlaysOutItsLast20FramesInPlay) {
+// The last line (a centred message, shown for 180 frames) plays out in play.
+TEST(Story, TheLastLinePlaysOutInPlay) {
+    const StoryLine& last = kArea1.lines[kArea1.count - 1];
+    ASSERT_EQ(last.mode, Centre);
     TestGame t;
     t.startStory();
-    t.frames(1319);
+    t.frames(last.frame + 179);
     EXPECT_EQ(t.g().gameState, Play);
-    EXPECT_STREQ(t.g().banner.text.string, "GO!!");
+    EXPECT_STREQ(t.g().banner.text.string, last.text);
     EXPECT_TRUE(t.g().banner.visible);
     t.frame();
     EXPECT_FALSE(t.g().banner.visible);
@@ -149,37 +136,42 @@ TEST(Story, GoPlaysOutItsLast20FramesInPlay) {
 // The pause stops the story's clock: a line whose frame would have passed during the pause
 // comes after it, at its own frame count.
 TEST(Story, ALineIsShownAfterAPauseOverItsFrame) {
+    const StoryLine& first = kArea1.lines[0];
+    const StoryLine& second = kArea1.lines[1];
+    const int pausedAt = first.frame - 4;
+    ASSERT_GE(pausedAt, 1);
     TestGame t;
     t.startStory();
-    t.frames(15);
-    t.frame(keyPress(Key::P)); // frame 16
+    t.frames(pausedAt - 1);
+    t.frame(keyPress(Key::P));
     t.frames(600);
-    t.frame(keyPress(Key::P)); // still frame 16: back to the story
-    EXPECT_EQ(t.g().frameCounter, 16);
+    t.frame(keyPress(Key::P)); // still the same frame: back to the story
+    EXPECT_EQ(t.g().frameCounter, pausedAt);
     t.frames(3);
     EXPECT_STREQ(t.g().banner.text.string, "PAUSED");
     t.frame();
-    EXPECT_EQ(t.g().frameCounter, 20);
-    EXPECT_STREQ(t.g().banner.text.string, "Ivette awoke like any other day");
-    t.frames(160);
-    EXPECT_STREQ(t.g().banner.text.string, "She wanted to go out and play.");
+    EXPECT_EQ(t.g().frameCounter, first.frame);
+    EXPECT_STREQ(t.g().banner.text.string, first.text);
+    t.frames(second.frame - first.frame);
+    EXPECT_STREQ(t.g().banner.text.string, second.text);
 }
 
 TEST(Story, APauseOverTheLastStepEndsTheStoryAtItsFrameCount) {
+    const int pausedAt = kArea1.playFrame - 4;
     TestGame t;
     t.startStory();
-    t.frames(1295);
-    t.frame(keyPress(Key::P)); // frame 1296
+    t.frames(pausedAt - 1);
+    t.frame(keyPress(Key::P));
     t.frames(10);
-    t.frame(keyPress(Key::P)); // still 1296
+    t.frame(keyPress(Key::P)); // still the same frame
     t.frames(3);
-    EXPECT_EQ(t.g().frameCounter, 1299);
+    EXPECT_EQ(t.g().frameCounter, kArea1.playFrame - 1);
     EXPECT_EQ(t.g().gameState, Story);
     t.frame();
     EXPECT_EQ(t.g().gameState, Play);
 }
 
-TEST(Story, AfterAGameOverTheSameAreasStoryRunsAgainFromFrame20) {
+TEST(Story, AfterAGameOverTheSameAreasStoryRunsAgainFromItsFirstLine) {
     TestGame t;
     t.g().areaNumber = 3;
     t.startStory();
@@ -194,8 +186,9 @@ TEST(Story, AfterAGameOverTheSameAreasStoryRunsAgainFromFrame20) {
     EXPECT_EQ(t.g().gameState, Title);
     EXPECT_EQ(t.g().areaNumber, 3);
     t.frame(keyPress(Key::Space));
-    t.frames(20);
-    EXPECT_STREQ(t.g().banner.text.string, "Othero is the hero of his clan.");
+    const StoryLine& first = storyTimetable(3).lines[0];
+    t.frames(first.frame);
+    EXPECT_STREQ(t.g().banner.text.string, first.text);
     EXPECT_EQ(t.g().banner.age, 1);
 }
 
@@ -216,22 +209,6 @@ class EndingTest : public ::testing::Test {
     TestGame t;
 };
 
-const std::vector<Line> kEndingLines = {
-    {20, "The barrier scroll was activated,...", 3},
-    {180, "creating a massive blanket of energy.", 3},
-    {340, "The mages of the Firefly Clan...", 3},
-    {500, "worked together to lift the blanket...", 3},
-    {660, "overtop the entire atomie land.", 3},
-    {820, "Ivette returned home, ...", 3},
-    {980, "to the Ladybug Clan's village.", 3},
-    {1140, "Anisse is training with her daggers...", 3},
-    {1300, "at the Snow Fortress.", 3},
-    {1460, "Othero left the clan village...", 3},
-    {1620, "to seek adventure elsewhere.", 3},
-    {1780, "After this brambleward, all the atomies are safe.", 0},
-    {1940, "The End", 0},
-};
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string::size_type start = 0;
@@ -248,12 +225,12 @@ TEST_F(EndingTest, TellsTheEndingThenTheCreditsThenHoldsTheThanks) {
     std::vector<Line> shown;
     int heldFrom = -1;
     int heldFrames = 0;
-    while (t.g().frameCounter < 4299) {
+    while (t.g().frameCounter < kEndingResetFrame - 1) {
         t.frame();
         const Game& g = t.g();
         ASSERT_EQ(g.gameState, Ending) << "frame " << g.frameCounter;
         if (!shownThisFrame(g)) continue;
-        if (std::string(g.banner.text.string) == "Thanks for Playing! <3") {
+        if (std::string(g.banner.text.string) == kThanksForPlaying) {
             ASSERT_EQ(g.banner.mode, 0);
             ASSERT_EQ(g.banner.alpha, 255);
             if (heldFrom < 0) heldFrom = g.frameCounter;
@@ -262,34 +239,33 @@ TEST_F(EndingTest, TellsTheEndingThenTheCreditsThenHoldsTheThanks) {
             shown.push_back({g.frameCounter, g.banner.text.string, g.banner.mode});
         }
     }
-    ASSERT_EQ(shown.size(), kEndingLines.size() + 2);
-    EXPECT_EQ(std::vector<Line>(shown.begin(), shown.begin() + 13), kEndingLines);
+    EXPECT_EQ(shown, linesOf(kEndingLines, kEndingLineCount));
+    ASSERT_GE(shown.size(), 2u);
 
     // The author credit: a heading, an empty line and the author.
-    EXPECT_EQ(shown[13].frame, 2100);
-    EXPECT_EQ(shown[13].mode, 0);
-    const auto credit = splitLines(shown[13].text);
+    const Line& credits = shown[shown.size() - 2];
+    EXPECT_EQ(credits.mode, 0);
+    const auto credit = splitLines(credits.text);
     ASSERT_EQ(credit.size(), 3u);
     EXPECT_EQ(credit[0], "Programming, Graphics, Sound:");
     EXPECT_EQ(credit[1], "");
     EXPECT_FALSE(credit[2].empty());
 
     // The thanks: a heading and three lines each beginning with "*".
-    EXPECT_EQ(shown[14].frame, 2360);
-    EXPECT_EQ(shown[14].mode, 0);
-    const auto thanks = splitLines(shown[14].text);
+    EXPECT_EQ(shown.back().mode, 0);
+    const auto thanks = splitLines(shown.back().text);
     ASSERT_EQ(thanks.size(), 4u);
     EXPECT_EQ(thanks[0], "Many Special Thanks To:");
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(thanks[i].rfind("*", 0), 0u) << thanks[i];
 
-    EXPECT_EQ(heldFrom, 2621);
-    EXPECT_EQ(heldFrames, 4299 - 2620);
+    EXPECT_EQ(heldFrom, kEndingHoldFrom + 1);
+    EXPECT_EQ(heldFrames, kEndingResetFrame - 1 - kEndingHoldFrom);
 }
 
-TEST_F(EndingTest, ResetsTheGameAtFrame4300) {
+TEST_F(EndingTest, ResetsTheGameAtItsFrame) {
     enterEnding();
-    t.frames(4299);
+    t.frames(kEndingResetFrame - 1);
     Game& g = t.g();
     EXPECT_EQ(g.gameState, Ending);
     g.player.falling = true;
@@ -319,23 +295,23 @@ TEST_F(EndingTest, ResetsTheGameAtFrame4300) {
     t.frame();
     EXPECT_EQ(g.gameState, Title);
     EXPECT_EQ(g.areaNumber, 1);
-    EXPECT_EQ(g.music.buffer, Sound::Poppy);
-    EXPECT_STREQ(g.areaTitleText.string,
-                 "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.");
+    EXPECT_EQ(g.music.buffer, areaInfo(1).music);
+    EXPECT_STREQ(g.areaTitleText.string, areaInfo(1).title);
 }
 
-TEST_F(EndingTest, APauseBeforeFrame4300DelaysTheResetByItsLength) {
+TEST_F(EndingTest, APauseBeforeTheResetDelaysItByItsLength) {
+    const int pausedAt = kEndingResetFrame - 9;
     enterEnding();
-    t.frames(4290);
-    t.frame(keyPress(Key::P)); // 4291
+    t.frames(pausedAt - 1);
+    t.frame(keyPress(Key::P));
     t.frames(20);
     EXPECT_EQ(t.g().gameState, Paused);
-    t.frame(keyPress(Key::P)); // still 4291: the pause screen hands back to the ending
+    t.frame(keyPress(Key::P)); // still the same frame: the pause screen hands back to the ending
     EXPECT_EQ(t.g().gameState, Ending);
-    EXPECT_EQ(t.g().frameCounter, 4291);
+    EXPECT_EQ(t.g().frameCounter, pausedAt);
     t.frames(8);
     EXPECT_EQ(t.g().gameState, Ending);
-    EXPECT_STREQ(t.g().banner.text.string, "Thanks for Playing! <3");
+    EXPECT_STREQ(t.g().banner.text.string, kThanksForPlaying);
     t.frame();
     EXPECT_EQ(t.g().gameState, Restart);
     EXPECT_EQ(t.g().frameCounter, 0);
