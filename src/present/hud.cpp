@@ -12,12 +12,7 @@ namespace {
 // The score text ends at the latest here, a few pixels inside the window.
 constexpr float kScoreRightEdge = 634.0f;
 
-struct Milestone {
-    int threshold;
-    const char* text;
-};
-
-constexpr Milestone kMilestones[] = {
+constexpr ScoreMilestone kMilestones[] = {
     {.threshold = 20000, .text = "20K!"},
     {.threshold = 50000, .text = "50K!"},
     {.threshold = 100000, .text = "100K!!"},
@@ -55,8 +50,12 @@ void prepareHud(Game& game) {
     game.areaTitleText.y = 30;
 }
 
+std::span<const ScoreMilestone> scoreMilestones() {
+    return kMilestones;
+}
+
 void showScoreMilestones(Game& game) {
-    for (const Milestone& row : kMilestones) {
+    for (const ScoreMilestone& row : kMilestones) {
         const auto above = static_cast<unsigned>(game.score) - static_cast<unsigned>(row.threshold);
         if (above <= 699u) game.banner.Show(row.text, Flash);
     }

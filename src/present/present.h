@@ -2,6 +2,8 @@
 // screen.
 #pragma once
 
+#include <span>
+
 #include "game/game.h"
 
 namespace bw {
@@ -15,6 +17,14 @@ void scrollBackground(Game& game);
 // Score text and Area title ready for drawing.
 void prepareHud(Game& game);
 void showScoreMilestones(Game& game);
+
+// A score milestone: its message flashes while the score is less than 700 above it.
+struct ScoreMilestone {
+    int threshold;
+    const char* text;
+};
+// The milestones, lowest first.
+std::span<const ScoreMilestone> scoreMilestones();
 // The play field's picture, back to front (the background and the strawberry, the enemies and
 // the boss, the player and her shots, the HUD texts and life icons, the banner), with the
 // rules that run between its layers: the game-over fall and the check for the Area's end.

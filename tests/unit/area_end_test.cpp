@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -206,8 +207,8 @@ TEST_P(AreaEndBackToTitle, AtTheSameArea) {
     EXPECT_EQ(g.areaNumber, area);
     EXPECT_EQ(g.score, 0);
     EXPECT_EQ(g.lives, 3);
-    const int areaWeapon[] = {0, 3, 6, 0, 9};
-    EXPECT_EQ(g.weaponLevel, areaWeapon[area - 1]);
+    const int own = areaInfo(area).weaponLevel;
+    EXPECT_EQ(g.weaponLevel, own < 0 ? 0 : own);
     EXPECT_TRUE(g.player.alive);
     EXPECT_FALSE(g.player.falling);
     EXPECT_TRUE(g.music.loop);

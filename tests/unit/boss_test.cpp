@@ -1,11 +1,12 @@
 // The boss: the Area's timetable (no more enemies from frame 6000, silence and a still
-// background from 6280, the entry at 6410 with Area x 1000 hit points), its crawl of 1.6 px
+// background from 6280, the entry at 6410 with the Area's hit points), its crawl of 1.6 px
 // a frame and its fall of 4 down and 11 right once its hit points are gone.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -99,7 +100,7 @@ TEST_P(BossEntry, PositionAndHitPointsByArea) {
     EXPECT_FALSE(g.boss.falling);
     EXPECT_EQ(g.boss.x, 638.4f);
     EXPECT_EQ(g.boss.y, -20);
-    EXPECT_EQ(g.boss.hitPoints, area * 1000);
+    EXPECT_EQ(g.boss.hitPoints, areaInfo(area).bossHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boss, BossEntry, testing::Values(1, 2, 3, 4, 5), AreaCaseName());
@@ -182,7 +183,7 @@ TEST(Boss, CannotBeHitInItsEntryFrame) {
     EXPECT_TRUE(g.playerShot(0, 0).live);
     t.frame();
     EXPECT_EQ(g.score, 100);
-    EXPECT_EQ(g.boss.hitPoints, 990);
+    EXPECT_EQ(g.boss.hitPoints, areaInfo(1).bossHitPoints - 10);
 }
 
 // ---- Motion ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/timetables.h"
 #include "case_print.h"
 #include "present/present.h"
 #include "test_game.h"
@@ -297,16 +298,7 @@ TEST(Hud, TheAreaTitleIsDrawnAtHalfScaleInTheGameFont) {
 }
 
 // The score milestones: each threshold and the 699 points after it.
-struct Milestone {
-    int threshold;
-    const char* text;
-};
-
-void PrintTo(const Milestone& c, std::ostream* os) {
-    CaseFields{os}("threshold", c.threshold)("text", c.text);
-}
-
-class Milestones : public ::testing::TestWithParam<Milestone> {
+class Milestones : public ::testing::TestWithParam<ScoreMilestone> {
   protected:
     // The message shown for a score, or "" when none is.
     std::string shownFor(int score) {
@@ -322,6 +314,7 @@ class Milestones : public ::testing::TestWithParam<Milestone> {
 
 TEST_P(Milestones, ShownFromTheThresholdForItsWindowOf700Points) {
     const int t = GetParam().threshold;
+    SCOPED_TRACE(testing::Message() << t << " " << GetParam().text);
     EXPECT_EQ(shownFor(t - 1), "");
     EXPECT_EQ(shownFor(t), GetParam().text);
     EXPECT_EQ(shownFor(t + 350), GetParam().text);
@@ -329,24 +322,25 @@ TEST_P(Milestones, ShownFromTheThresholdForItsWindowOf700Points) {
     EXPECT_EQ(shownFor(t + 700), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Hud, Milestones,
-                         ::testing::Values(Milestone{20000, "20K!"}, Milestone{50000, "50K!"},
-                                           Milestone{100000, "100K!!"}, Milestone{150000, "150K!!"},
-                                           Milestone{200000, "200K!!"}, Milestone{250000, "250K!!"},
-                                           Milestone{500000, "500K!! AWESOME!"},
-                                           Milestone{750000, "750K!! AWESOME!"},
-                                           Milestone{1000000, "1 MILLION!!! RIGHTEOUS!"},
-                                           Milestone{1100000, "1100K!! OUTRAGEOUS!"},
-                                           Milestone{1150000, "1150K!! OUTRAGEOUS!"},
-                                           Milestone{1200000, "1200K!! OUTRAGEOUS!"},
-                                           Milestone{1250000, "1.25M!! OUTRAGEOUS!"},
-                                           Milestone{1500000, "1.5M!! OUTRAGEOUS!"},
-                                           Milestone{1750000, "1.75M!! OUTRAGEOUS!"},
-                                           Milestone{2000000, "TWO MILLION!!! RIGHTEOUS!"}));
+INSTANTIATE_TEST_SUITE_P(Hud, Milestones, ::testing::ValuesIn(scoreMilestones()));
+
+// Whether a score lies in a milestone's window.
+bool inAWindow(long long score) {
+    for (const ScoreMilestone& m : scoreMilestones()) {
+        if (score >= m.threshold && score < m.threshold + 700LL) return true;
+    }
+    return false;
+}
 
 TEST(Hud, NoMilestoneForScoresBelowZeroOrBetweenWindows) {
+    std::vector<int> scores = {-1, -20000, INT_MIN, 0, INT_MAX};
+    for (const ScoreMilestone& m : scoreMilestones()) {
+        for (const long long score : {m.threshold - 1LL, m.threshold + 700LL}) {
+            if (!inAWindow(score)) scores.push_back(static_cast<int>(score));
+        }
+    }
     auto game = std::make_unique<Game>();
-    for (const int score : {-1, -20000, INT_MIN, 0, 19999, 20700, 49999, 2000700, INT_MAX}) {
+    for (const int score : scores) {
         game->banner = Banner{};
         game->score = score;
         showScoreMilestones(*game);
@@ -368,35 +362,39 @@ class MilestoneFrames : public ::testing::Test {
     TestGame t;
 };
 
-TEST_F(MilestoneFrames, AStepFrom19900To20400ShowsAndHolds20K) {
-    frameWithScore(19900);
+// The first milestone, 100 points short of it, 400 into its window and just past it.
+const ScoreMilestone& kFirst = scoreMilestones().front();
+
+TEST_F(MilestoneFrames, AStepIntoTheWindowShowsAndHoldsTheMilestone) {
+    frameWithScore(kFirst.threshold - 100);
     EXPECT_FALSE(t.g().banner.visible);
-    frameWithScore(20400);
-    EXPECT_STREQ(t.g().banner.text.string, "20K!");
+    frameWithScore(kFirst.threshold + 400);
+    EXPECT_STREQ(t.g().banner.text.string, kFirst.text);
     EXPECT_EQ(t.g().banner.mode, Flash);
     EXPECT_EQ(t.g().banner.alpha, 255);
     for (int i = 0; i < 100; ++i)
-        frameWithScore(20400);
+        frameWithScore(kFirst.threshold + 400);
     EXPECT_EQ(t.g().banner.age, 1);
     EXPECT_EQ(t.g().banner.alpha, 255);
     // Out of the window the message fades like any Flash.
-    frameWithScore(20700);
+    frameWithScore(kFirst.threshold + 700);
     EXPECT_EQ(t.g().banner.age, 2);
     EXPECT_EQ(t.g().banner.alpha, 252);
 }
 
-TEST_F(MilestoneFrames, AJumpFrom19900To20800InOneFrameSkips20K) {
-    frameWithScore(19900);
-    frameWithScore(20800);
+TEST_F(MilestoneFrames, AJumpOverTheWindowInOneFrameSkipsTheMilestone) {
+    frameWithScore(kFirst.threshold - 100);
+    frameWithScore(kFirst.threshold + 800);
     EXPECT_FALSE(t.g().banner.visible);
-    EXPECT_STRNE(t.g().banner.text.string, "20K!");
+    EXPECT_STRNE(t.g().banner.text.string, kFirst.text);
 }
 
 TEST_F(MilestoneFrames, AMilestoneReplacesTheStoryLineOfTheSameFrame) {
-    t.g().score = 20000;
-    t.frames(19); // frame 20: the story's first line, replaced in the same frame
-    EXPECT_EQ(t.g().frameCounter, 20);
-    EXPECT_STREQ(t.g().banner.text.string, "20K!");
+    const int firstLine = storyTimetable(1).lines[0].frame;
+    t.g().score = kFirst.threshold;
+    t.frames(firstLine - 1); // the story's first line, replaced in the same frame
+    EXPECT_EQ(t.g().frameCounter, firstLine);
+    EXPECT_STREQ(t.g().banner.text.string, kFirst.text);
     EXPECT_EQ(t.g().banner.mode, Flash);
 }
 
