@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/areas.h"
 #include "areas/timetables.h"
 #include "case_print.h"
 #include "present/present.h"
@@ -59,8 +60,16 @@ int countSprites(const Media& m, Pic pic) {
     return n;
 }
 
-const char* const kArea1Title =
-    "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.";
+// The pictures and title of Area 1, where these tests play.
+const AreaInfo& kArea1 = areaInfo(1);
+const char* const kArea1Title = kArea1.title;
+
+// Sprites of either of the first two enemies' pictures.
+int countEnemySprites(const Media& m) {
+    const Pic first = kArea1.enemyPictures[0];
+    const Pic second = kArea1.enemyPictures[1];
+    return countSprites(m, first) + (second == first ? 0 : countSprites(m, second));
+}
 
 // Area 1 in play with one of everything on the field, placed so that nothing hits anything.
 class PlayFieldPicture : public ::testing::Test {
@@ -72,6 +81,7 @@ class PlayFieldPicture : public ::testing::Test {
         g.frameCounter = 499;
         g.lives = 2;
         g.score = 1200;
+        g.enemyCount = 2;
         g.strawberryPresent = true;
         g.strawberryX = 300;
         g.strawberryY = 10;
@@ -107,17 +117,17 @@ TEST_F(PlayFieldPicture, IsDrawnBackToFront) {
     const float scroll = static_cast<float>(g.scrollOffset);
     const std::vector<Drawn> expected = {
         clear(),
-        sprite(Pic::Back01, scroll + 640, 120),
-        sprite(Pic::Back01, scroll, 120),
+        sprite(kArea1.background, scroll + 640, 120),
+        sprite(kArea1.background, scroll, 120),
         sprite(Pic::PowerUp, 300, 130),
-        sprite(Pic::MeanGreen, 295, 170), // enemy 0 after 2 + 3 px of flight
-        sprite(Pic::BadBolt, 349, 200),   // its shot, one step on
-        sprite(Pic::MeanGreen, 395, 270), // enemy 1; its shot is not live
-        sprite(Pic::PhBoss, 500 - 1.6f, 120),
-        sprite(Pic::Ivette, 40, 248),
-        sprite(Pic::Bolt, 101, 300), // slot 0 stream 1
-        sprite(Pic::Bolt, 121, 300), // slot 0 stream 4
-        sprite(Pic::Bolt, 141, 300), // slot 1 stream 0
+        sprite(kArea1.enemyPictures[0], 295, 170),     // enemy 0 after 2 + 3 px of flight
+        sprite(kArea1.enemyShotPictures[0], 349, 200), // its shot, one step on
+        sprite(kArea1.enemyPictures[1], 395, 270),     // enemy 1; its shot is not live
+        sprite(kArea1.bossPicture, 500 - 1.6f, 120),
+        sprite(kArea1.playerPicture, 40, 248),
+        sprite(kArea1.playerShotPicture, 101, 300), // slot 0 stream 1
+        sprite(kArea1.playerShotPicture, 121, 300), // slot 0 stream 4
+        sprite(kArea1.playerShotPicture, 141, 300), // slot 1 stream 0
         text(kArea1Title, 6, 30),
         text("Score: 1200", 400, 6),
         sprite(Pic::IvyLivy, 6, 6),
@@ -132,11 +142,11 @@ TEST_F(PlayFieldPicture, TheEndingDrawsNeitherThePlayerNorHerShots) {
     t.g().frameCounter = 498; // frame 499: no line of the ending's timetable
     t.frame();
     const Media& m = t.m();
-    EXPECT_EQ(countSprites(m, Pic::Ivette), 0);
-    EXPECT_EQ(countSprites(m, Pic::Bolt), 0);
-    EXPECT_EQ(countSprites(m, Pic::MeanGreen), 2);
-    EXPECT_EQ(countSprites(m, Pic::BadBolt), 1);
-    EXPECT_EQ(countSprites(m, Pic::PhBoss), 1);
+    EXPECT_EQ(countSprites(m, kArea1.playerPicture), 0);
+    EXPECT_EQ(countSprites(m, kArea1.playerShotPicture), 0);
+    EXPECT_EQ(countEnemySprites(m), 2);
+    EXPECT_EQ(countSprites(m, kArea1.enemyShotPictures[0]), 1);
+    EXPECT_EQ(countSprites(m, kArea1.bossPicture), 1);
     EXPECT_EQ(countSprites(m, Pic::IvyLivy), 2);
     ASSERT_GE(m.drawCount, 5); // ... title, score, two life icons, banner
     EXPECT_STREQ(m.draws[m.drawCount - 1].string, "READY?");
@@ -154,9 +164,9 @@ TEST_F(PlayFieldPicture, AHiddenBannerAndDeadCreaturesAreNotDrawn) {
     g.strawberryPresent = false;
     t.frame();
     const Media& m = t.m();
-    EXPECT_EQ(countSprites(m, Pic::MeanGreen), 0);
-    EXPECT_EQ(countSprites(m, Pic::BadBolt), 0);
-    EXPECT_EQ(countSprites(m, Pic::PhBoss), 0);
+    EXPECT_EQ(countEnemySprites(m), 0);
+    EXPECT_EQ(countSprites(m, kArea1.enemyShotPictures[0]), 0);
+    EXPECT_EQ(countSprites(m, kArea1.bossPicture), 0);
     EXPECT_EQ(countSprites(m, Pic::PowerUp), 0);
     ASSERT_GE(m.drawCount, 1);
     EXPECT_EQ(m.draws[m.drawCount - 1].kind, DrawOp::Kind::Sprite);
@@ -220,7 +230,7 @@ TEST_P(Blinking, AfterAHitThePlayerShowsInOddFramesFor180Frames) {
     g.frameCounter = GetParam().frame - 1;
     t.frame();
     ASSERT_EQ(g.frameCounter, GetParam().frame);
-    EXPECT_EQ(countSprites(t.m(), Pic::Ivette), GetParam().drawn ? 1 : 0);
+    EXPECT_EQ(countSprites(t.m(), kArea1.playerPicture), GetParam().drawn ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, Blinking,

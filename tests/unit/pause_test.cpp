@@ -100,7 +100,7 @@ TEST(Pause, PResumesAfterOneMorePauseFrame) {
     t.frame(keyPress(Key::P), held("R"));
     EXPECT_EQ(g.gameState, Play);
     EXPECT_EQ(Snapshot::of(g), paused); // still the pause picture
-    EXPECT_EQ(spriteDraws(t.m(), Pic::Ivette).size(), 1u);
+    EXPECT_EQ(spriteDraws(t.m(), areaInfo(1).playerPicture).size(), 1u);
 
     t.frame({}, held("R"));
     EXPECT_EQ(g.player.x, 40 + 1.6f);
@@ -252,11 +252,11 @@ TEST(Pause, ThePlayerIsAlwaysDrawn) {
     g.lastHitFrame = 1000;
     t.frame(); // 1001: drawn
     t.frame(); // 1002: blinked out
-    EXPECT_TRUE(spriteDraws(t.m(), Pic::Ivette).empty());
+    EXPECT_TRUE(spriteDraws(t.m(), areaInfo(1).playerPicture).empty());
     t.frame(keyPress(Key::P)); // 1003, pausing
     for (int i = 0; i < 4; ++i) {
         t.frame();
-        const std::vector<int> draws = spriteDraws(t.m(), Pic::Ivette);
+        const std::vector<int> draws = spriteDraws(t.m(), areaInfo(1).playerPicture);
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(t.m().draws[draws[0]].x, g.player.x);
         EXPECT_EQ(t.m().draws[draws[0]].y, g.player.y + 120);
@@ -269,10 +269,10 @@ TEST(Pause, ThePlayerShowsWhenTheEndingIsPaused) {
     Game& g = t.g();
     g.gameState = Ending;
     t.frame();
-    EXPECT_TRUE(spriteDraws(t.m(), Pic::Ivette).empty());
+    EXPECT_TRUE(spriteDraws(t.m(), areaInfo(1).playerPicture).empty());
     t.frame(keyPress(Key::P));
     t.frame();
-    EXPECT_EQ(spriteDraws(t.m(), Pic::Ivette).size(), 1u);
+    EXPECT_EQ(spriteDraws(t.m(), areaInfo(1).playerPicture).size(), 1u);
 }
 
 // Back to front: background, enemies, boss, player, then the texts and life icons, the
@@ -285,11 +285,11 @@ TEST(Pause, DrawingOrder) {
     const Media& m = t.m();
     ASSERT_GT(m.drawCount, 0);
     EXPECT_EQ(m.draws[0].kind, DrawOp::Kind::Clear);
-    const int enemy = spriteDraws(m, Pic::MeanGreen).at(0);
-    const int boss = spriteDraws(m, Pic::PhBoss).at(0);
-    const int player = spriteDraws(m, Pic::Ivette).at(0);
+    const int enemy = spriteDraws(m, areaInfo(1).enemyPictures[0]).at(0);
+    const int boss = spriteDraws(m, areaInfo(1).bossPicture).at(0);
+    const int player = spriteDraws(m, areaInfo(1).playerPicture).at(0);
     const std::vector<int> icons = spriteDraws(m, Pic::IvyLivy);
-    const std::vector<int> shots = spriteDraws(m, Pic::Bolt);
+    const std::vector<int> shots = spriteDraws(m, areaInfo(1).playerShotPicture);
     ASSERT_EQ(icons.size(), 3u);
     ASSERT_EQ(shots.size(), 1u);
     int scoreText = -1;
