@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "areas/areas.h"
+#include "areas/timetables.h"
 #include "case_print.h"
 #include "recorded_play.h"
 #include "test_game.h"
@@ -452,9 +454,10 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
     ASSERT_FALSE(ending.empty());
     ASSERT_EQ(ending.back()["f"], static_cast<long long>(play.frames.size()));
 
-    // 4300 frames of the closing scene, the reset frame (state 2) and the title.
-    ASSERT_EQ(ending.size(), 4302u);
-    for (int i = 0; i < 4300; ++i) {
+    // The frames of the closing scene up to its reset, the reset frame (state 2) and the title.
+    const auto reset = static_cast<std::size_t>(kEndingResetFrame);
+    ASSERT_EQ(ending.size(), reset + 2);
+    for (int i = 0; i < kEndingResetFrame; ++i) {
         const nlohmann::json& l = ending[i];
         ASSERT_EQ(l["gs"], Ending) << "frame " << l["f"];
         ASSERT_EQ(l["fc"], i) << "frame " << l["f"];
@@ -465,68 +468,60 @@ TEST(TraceReplay, AWholeClosingSceneWithoutPause) {
             ASSERT_GE(l["rand"].get<int>(), 4); // the heroes' four steps
         }
         const nlohmann::json& b = l["banner"];
-        if (i > 0 && b[3] == 1 && b[2] == 1) {
+        // A flashing message is a score milestone: the closing scene's texts are told.
+        if (i > 0 && b[3] == 1 && b[2] == 1 && b[1] != Flash) {
             shown.push_back({i, b[0].get<std::string>(), b[1].get<int>()});
         }
     }
-    EXPECT_EQ(ending[0]["title"], "The atomie lands are safe again!");
-    EXPECT_EQ(ending[0]["enemyCount"], 4);
-    EXPECT_EQ(ending[0]["music"], nlohmann::json::parse(R"(["sound/whitefire.wav", 1, 40, 1])"));
-    for (int j = 0; j < 4; ++j) {
+    // The music as the trace writes it: file, looping, volume, playing.
+    auto music = [](Sound sound) {
+        return nlohmann::json::array({std::string(soundFile(sound)), 1, 40, 1});
+    };
+    const AreaInfo& scene = areaInfo(kAreaCount + 1);
+    EXPECT_EQ(ending[0]["title"], scene.title);
+    EXPECT_EQ(ending[0]["enemyCount"], closingSceneHeroes().size());
+    EXPECT_EQ(ending[0]["music"], music(scene.music));
+    for (std::size_t j = 0; j < closingSceneHeroes().size(); ++j) {
         EXPECT_EQ(ending[0]["enemies"][j][2], 1) << "hero " << j;
-        EXPECT_EQ(ending[4299]["enemies"][j][2], 0) << "hero " << j;
+        EXPECT_EQ(ending[reset - 1]["enemies"][j][2], 0) << "hero " << j;
     }
 
-    // The ending's lines at their frames, then the credits, then the thanks held.
-    const std::vector<std::pair<int, std::string>> rows = {
-        {20, "The barrier scroll was activated,..."},
-        {180, "creating a massive blanket of energy."},
-        {340, "The mages of the Firefly Clan..."},
-        {500, "worked together to lift the blanket..."},
-        {660, "overtop the entire atomie land."},
-        {820, "Ivette returned home, ..."},
-        {980, "to the Ladybug Clan's village."},
-        {1140, "Anisse is training with her daggers..."},
-        {1300, "at the Snow Fortress."},
-        {1460, "Othero left the clan village..."},
-        {1620, "to seek adventure elsewhere."},
-        {1780, "After this brambleward, all the atomies are safe."},
-        {1940, "The End"}};
-    // The score stays above every milestone window, so only the closing scene's texts show.
-    ASSERT_EQ(shown.size(), rows.size() + 2 + (4299 - 2620));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        EXPECT_EQ(shown[r].frame, rows[r].first);
-        EXPECT_EQ(shown[r].text, rows[r].second);
-        EXPECT_EQ(shown[r].mode, r < 11 ? Ticker : Centre);
+    // The ending's lines at their frames (the credits among them), then the thanks held.
+    const auto lines = static_cast<std::size_t>(kEndingLineCount);
+    ASSERT_EQ(shown.size(),
+              lines + static_cast<std::size_t>(kEndingResetFrame - 1 - kEndingHoldFrom));
+    for (std::size_t r = 0; r < lines; ++r) {
+        EXPECT_EQ(shown[r].frame, kEndingLines[r].frame);
+        EXPECT_EQ(shown[r].text, kEndingLines[r].text);
+        EXPECT_EQ(shown[r].mode, kEndingLines[r].mode);
     }
-    EXPECT_EQ(shown[13].frame, 2100);
-    EXPECT_EQ(shown[13].text.rfind("Programming, Graphics, Sound:\n\n", 0), 0u);
-    EXPECT_EQ(shown[14].frame, 2360);
-    EXPECT_EQ(shown[14].text.rfind("Many Special Thanks To:\n*", 0), 0u);
-    for (std::size_t k = 15; k < shown.size(); ++k) {
-        ASSERT_EQ(shown[k].frame, static_cast<long long>(2621 + (k - 15)));
-        ASSERT_EQ(shown[k].text, "Thanks for Playing! <3");
+    EXPECT_EQ(shown[lines - 2].text.rfind("Programming, Graphics, Sound:\n\n", 0), 0u);
+    EXPECT_EQ(shown[lines - 1].text.rfind("Many Special Thanks To:\n*", 0), 0u);
+    for (std::size_t k = lines; k < shown.size(); ++k) {
+        ASSERT_EQ(shown[k].frame,
+                  static_cast<long long>(kEndingHoldFrom + 1) + static_cast<long long>(k - lines));
+        ASSERT_EQ(shown[k].text, kThanksForPlaying);
         ASSERT_EQ(shown[k].mode, Centre);
     }
-    EXPECT_EQ(ending[4299]["banner"][4], 255);
+    EXPECT_EQ(ending[reset - 1]["banner"][4], 255);
 
-    // Frame 4300: the reset; the play-field frame of it already runs in state 2.
-    const nlohmann::json& reset = ending[4300];
-    EXPECT_EQ(reset["gs"], Restart);
-    EXPECT_EQ(reset["fc"], 0);
-    EXPECT_EQ(reset["area"], 1);
-    EXPECT_EQ(reset["score"], 0);
-    EXPECT_EQ(reset["lives"], 3);
-    EXPECT_EQ(reset["weapon"], 0);
-    EXPECT_EQ(reset["boss"][2], 0);
-    EXPECT_EQ(reset["player"][3], 0);
-    EXPECT_EQ(reset["banner"][0], " ");
-    EXPECT_EQ(reset["banner"][1], 0);
+    // The reset frame; its play-field frame already runs in state 2.
+    const nlohmann::json& resetLine = ending[reset];
+    EXPECT_EQ(resetLine["gs"], Restart);
+    EXPECT_EQ(resetLine["fc"], 0);
+    EXPECT_EQ(resetLine["area"], 1);
+    EXPECT_EQ(resetLine["score"], 0);
+    EXPECT_EQ(resetLine["lives"], 3);
+    EXPECT_EQ(resetLine["weapon"], 0);
+    EXPECT_EQ(resetLine["boss"][2], 0);
+    EXPECT_EQ(resetLine["player"][3], 0);
+    EXPECT_EQ(resetLine["banner"][0], " ");
+    EXPECT_EQ(resetLine["banner"][1], 0);
     // Then the title, with Area 1 set up again.
-    const nlohmann::json& title = ending[4301];
+    const nlohmann::json& title = ending[reset + 1];
     EXPECT_EQ(title["gs"], Title);
     EXPECT_EQ(title["area"], 1);
-    EXPECT_EQ(title["music"], nlohmann::json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
+    EXPECT_EQ(title["music"], music(areaInfo(1).music));
     EXPECT_EQ(title["score"], play.frames.back().score);
 }
 
