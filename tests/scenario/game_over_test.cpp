@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
 #include "recorded_play.h"
 #include "test_game.h"
 
@@ -167,7 +168,7 @@ TEST(GameOverScenario, ByTheBossPassingTheLeftEdge) {
     EXPECT_EQ(gs(entered), 12);
     EXPECT_EQ(bossX(entered), 638.4f);
     EXPECT_EQ(entered["boss"][1], -20);
-    EXPECT_EQ(entered["boss"][4], 1000);
+    EXPECT_EQ(entered["boss"][4], areaInfo(1).bossHitPoints);
     EXPECT_TRUE(hasCue(entered, "music-buffer:sound/boss.wav"));
     EXPECT_TRUE(hasCue(entered, "music-play"));
 
@@ -176,7 +177,7 @@ TEST(GameOverScenario, ByTheBossPassingTheLeftEdge) {
     EXPECT_GE(bossX(lines[over - 1]), 0.0f);
     EXPECT_LT(bossX(lost), 0.0f);
     EXPECT_EQ(lost["boss"][2], 1);
-    EXPECT_EQ(lost["boss"][4], 1000); // never hit
+    EXPECT_EQ(lost["boss"][4], areaInfo(1).bossHitPoints); // never hit
     EXPECT_EQ(lost["score"], entered["score"]);
     EXPECT_GT(lost["lives"].get<int>(), 0);
     EXPECT_EQ(lost["player"][2], 1); // still in play

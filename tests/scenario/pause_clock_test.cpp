@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
+#include "areas/timetables.h"
 #include "case_print.h"
 #include "recorded_play.h"
 #include "test_game.h"
@@ -100,20 +102,31 @@ bool inArea1(const ScriptFrame& f, int state, int fc) {
     return f.areaNumber == 1 && f.gameState == state && f.frameCounter >= fc;
 }
 
+// Area 1's story: its first two lines and the frame its play begins.
+const StoryTimetable kStory = storyTimetable(1);
+const StoryLine& kFirstLine = kStory.lines[0];
+const StoryLine& kSecondLine = kStory.lines[1];
+
 const ClockCase kClockCases[] = {
     {"AcrossAStoryLinesFrame", [](const ScriptFrame& f) { return inArea1(f, Story, 400); },
-     [](const ScriptFrame& f) { return f.gameState == Story && f.frameCounter == 15; }, 300, 200,
+     [](const ScriptFrame& f) {
+         return f.gameState == Story && f.frameCounter == kFirstLine.frame - 5;
+     },
+     300, 200,
      [](const std::vector<json>& after) {
-         const json& shown = atCount(after, 20);
-         EXPECT_EQ(shown["banner"][0], "Ivette awoke like any other day");
+         const json& shown = atCount(after, kFirstLine.frame);
+         EXPECT_EQ(shown["banner"][0], kFirstLine.text);
          EXPECT_EQ(shown["banner"][2], 1); // its age: shown in that very frame
-         EXPECT_EQ(atCount(after, 180)["banner"][0], "She wanted to go out and play.");
+         EXPECT_EQ(atCount(after, kSecondLine.frame)["banner"][0], kSecondLine.text);
      }},
     {"AcrossTheStorysEnd", [](const ScriptFrame& f) { return inArea1(f, Play, 2000); },
-     [](const ScriptFrame& f) { return f.gameState == Story && f.frameCounter == 1290; }, 600, 700,
+     [](const ScriptFrame& f) {
+         return f.gameState == Story && f.frameCounter == kStory.playFrame - 10;
+     },
+     600, 700,
      [](const std::vector<json>& after) {
-         EXPECT_EQ(atCount(after, 1299)["gs"], Story);
-         EXPECT_EQ(atCount(after, 1300)["gs"], Play);
+         EXPECT_EQ(atCount(after, kStory.playFrame - 1)["gs"], Story);
+         EXPECT_EQ(atCount(after, kStory.playFrame)["gs"], Play);
          int entered = 0;
          for (const json& l : after)
              for (const json& enemy : l["enemies"])
@@ -133,7 +146,7 @@ const ClockCase kClockCases[] = {
          const json& entry = atCount(after, 6410);
          EXPECT_EQ(entry["boss"][2], 1);
          EXPECT_EQ(entry["boss"][0], 638.4);
-         EXPECT_EQ(entry["boss"][4], 1000);
+         EXPECT_EQ(entry["boss"][4], areaInfo(1).bossHitPoints);
      }},
     // Longer than the counter's whole range: it used to wrap and start the Area's timetables
     // over again.
@@ -141,7 +154,7 @@ const ClockCase kClockCases[] = {
      [](const ScriptFrame& f) { return f.gameState == Story && f.frameCounter == 100; }, 36100, 200,
      [](const std::vector<json>& after) {
          EXPECT_EQ(after.front()["fc"], 101);
-         EXPECT_EQ(atCount(after, 180)["banner"][0], "She wanted to go out and play.");
+         EXPECT_EQ(atCount(after, kSecondLine.frame)["banner"][0], kSecondLine.text);
      }},
     // The whole game, up to the title screen after the closing scene.
     {"AcrossTheEndingsReset",
@@ -149,11 +162,14 @@ const ClockCase kClockCases[] = {
          ending = ending || f.gameState == Ending;
          return ending && f.gameState == Title;
      },
-     [](const ScriptFrame& f) { return f.gameState == Ending && f.frameCounter == 4290; }, 30, 11,
+     [](const ScriptFrame& f) {
+         return f.gameState == Ending && f.frameCounter == kEndingResetFrame - 10;
+     },
+     30, 11,
      [](const std::vector<json>& after) {
          EXPECT_EQ(after[8]["gs"], Ending);
-         EXPECT_EQ(after[8]["fc"], 4299);
-         EXPECT_EQ(after[8]["banner"][0], "Thanks for Playing! <3");
+         EXPECT_EQ(after[8]["fc"], kEndingResetFrame - 1);
+         EXPECT_EQ(after[8]["banner"][0], kThanksForPlaying);
          EXPECT_EQ(after[9]["gs"], Restart);
          EXPECT_EQ(after[9]["fc"], 0);
          EXPECT_EQ(after[9]["area"], 1);
