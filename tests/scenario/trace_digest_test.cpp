@@ -212,24 +212,25 @@ void PrintTo(const Difference& c, std::ostream* os) {
     if (c.framesMore) *os << " " << c.framesMore << " frames more;";
 }
 
-// The short game (frames 0 to 1502, in play from frame 1302 on) with fields of some of its
-// frames changed, or frames taken off or added.
+// The short game (frames 0 to 1502, in play from its story's end on) with fields of some of
+// its frames changed, or frames taken off or added. In what the report says, {F:name} stands
+// for the text of field `name` in the short game's frame F as played (see filledIn).
 const Difference kDifferences[] = {
     {"None", {}, 0, 0, {}},
     {"OneFieldThatHeldStill",
-     {{1400, "player.speed", "1.75"}},
+     {{1400, "player.speed", "9.75"}},
      0,
      0,
-     {"The first difference: Area 1, frame 1400 (fc 1398): player.speed is 1.75, recorded 1.6 "
-      "(as in the frame before).\n",
-      "Area 1: frames 0 to 1502, score 2500, 3 lives; recorded: frames 0 to 1502, score 2500, 3 "
-      "lives, its lines otherwise.\n"}},
+     {"The first difference: Area 1, frame 1400 (fc 1398): player.speed is 9.75, recorded "
+      "{1400:player.speed} (as in the frame before).\n",
+      "Area 1: frames 0 to 1502, score {1502:score}, {1502:lives} lives; recorded: frames 0 to "
+      "1502, score {1502:score}, {1502:lives} lives, its lines otherwise.\n"}},
     {"OneFieldThatMoves",
      {{1400, "player.y", "100.5"}},
      0,
      0,
-     {"frame 1400 (fc 1398): player.y is 100.5, recorded otherwise (68.80006 in the frame "
-      "before, as recorded)"}},
+     {"frame 1400 (fc 1398): player.y is 100.5, recorded otherwise ({1399:player.y} in the "
+      "frame before, as recorded)"}},
     {"TheFirstOfMany",
      {{1400, "player.y", "100.5"},
       {1401, "score", "100"},
@@ -238,15 +239,16 @@ const Difference kDifferences[] = {
      0,
      0,
      {"frame 1400 (fc 1398): player.y is 100.5",
-      "Area 1: frames 0 to 1502, score 100, 2 lives; recorded: frames 0 to 1502, score 2500, 3 "
-      "lives.\n"}},
+      "Area 1: frames 0 to 1502, score 100, 2 lives; recorded: frames 0 to 1502, score "
+      "{1502:score}, {1502:lives} lives.\n"}},
     {"TwoFieldsOfOneKey",
      {{1400, "enemies[1].x", "500"}, {1400, "enemies[1].y", "60"}},
      0,
      0,
      {"frame 1400 (fc 1398): more than one field of enemies differs: it is [[",
-      "],[500,60,1,0,1000],[", "], and was [[", "],[152,43,1,0,1000],[",
-      "] in the frame before, as recorded"}},
+      "],[500,60,{1400:enemies[1].alive},{1400:enemies[1].falling},"
+      "{1400:enemies[1].hitPoints}],[",
+      "], and was [[", "],{1399:enemies[1]},[", "] in the frame before, as recorded"}},
     {"FieldsOfTwoKeys",
      {{1400, "score", "100"}, {1400, "lives", "1"}},
      0,
@@ -258,8 +260,8 @@ const Difference kDifferences[] = {
      0,
      {"The first difference: the game ended after frame 1492; the recorded one went on to "
       "frame 1502.\n",
-      "Area 1: frames 0 to 1492, score 2000, 3 lives; recorded: frames 0 to 1502, score 2500, "
-      "3 lives.\n"}},
+      "Area 1: frames 0 to 1492, score {1492:score}, {1492:lives} lives; recorded: frames 0 to "
+      "1502, score {1502:score}, {1502:lives} lives.\n"}},
     {"LongerGame",
      {},
      0,
@@ -276,6 +278,39 @@ std::string edited(const std::string& line, const char* field, const char* text)
     }
     ADD_FAILURE() << "no field " << field;
     return line;
+}
+
+// The text of field `name` in `line`; for the name of a record of several fields
+// ("enemies[1]"), the record as the line writes it.
+std::string fieldText(const std::string& line, const std::string& name) {
+    const char* from = nullptr;
+    const char* to = nullptr;
+    for (const TraceField& f : traceFields(line)) {
+        const std::string n = f.name();
+        if (n == name) return std::string(f.text);
+        if (n.rfind(name + ".", 0) == 0) {
+            if (!from) from = f.text.data();
+            to = f.text.data() + f.text.size();
+        }
+    }
+    if (!from) {
+        ADD_FAILURE() << "no field " << name;
+        return "";
+    }
+    return "[" + std::string(from, to) + "]";
+}
+
+// `said` with each {F:name} replaced by the text of field `name` in frame F of `game`.
+std::string filledIn(std::string said, const std::vector<std::string>& game) {
+    for (std::size_t open; (open = said.find('{')) != std::string::npos;) {
+        const std::size_t colon = said.find(':', open);
+        const std::size_t close = said.find('}', open);
+        const auto frame = std::stoul(said.substr(open + 1, colon - open - 1));
+        const std::string text =
+            fieldText(game.at(frame), said.substr(colon + 1, close - colon - 1));
+        said.replace(open, close - open + 1, text);
+    }
+    return said;
 }
 
 class GameAgainstRecording : public testing::TestWithParam<Difference> {};
@@ -299,9 +334,11 @@ TEST_P(GameAgainstRecording, NamesTheFirstFrameAndFieldThatDiffer) {
     if (c.said.empty()) {
         EXPECT_EQ(report, "");
     }
-    for (const std::string& part : c.said)
+    for (const std::string& said : c.said) {
+        const std::string part = filledIn(said, recorded);
         EXPECT_NE(report.find(part), std::string::npos) << "wanted: " << part << "\nin:\n"
                                                         << report;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TraceDigest, GameAgainstRecording, testing::ValuesIn(kDifferences),

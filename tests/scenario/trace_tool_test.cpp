@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -117,13 +118,18 @@ TEST(TraceTool, LineZeroAndTheFirstFrame) {
     EXPECT_EQ(first["f"], 1);
     EXPECT_EQ(first["gs"], 0);
     EXPECT_EQ(first["rand"], 0);
-    EXPECT_EQ(first["cues"], nlohmann::json::parse(R"(["music-buffer:sound/poppy.wav",
-        "music-loop:1", "music-volume:40", "music-play"])"));
-    EXPECT_EQ(first["music"], nlohmann::json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
-    EXPECT_EQ(first["player"], nlohmann::json::parse("[40, 128, 1, 0, 1.6]"));
-    EXPECT_EQ(static_cast<float>(first["player"][4].get<double>()), 1.6f);
-    EXPECT_EQ(first["title"],
-              "Area 1 - Forest Gate\nGuide Ivette to the Gate to signal her friends.");
+    const AreaInfo& area1 = areaInfo(1);
+    const std::string music = soundFile(area1.music);
+    EXPECT_EQ(first["cues"], nlohmann::json::array({"music-buffer:" + music, "music-loop:1",
+                                                    "music-volume:40", "music-play"}));
+    EXPECT_EQ(first["music"], nlohmann::json::array({music, 1, 40, 1}));
+    // The speed is written as the shortest text that reads back as the float.
+    char speed[32];
+    const auto end = std::to_chars(speed, speed + sizeof speed, area1.playerSpeed).ptr;
+    EXPECT_EQ(first["player"],
+              nlohmann::json::array({40, 128, 1, 0, nlohmann::json::parse(speed, end)}));
+    EXPECT_EQ(static_cast<float>(first["player"][4].get<double>()), area1.playerSpeed);
+    EXPECT_EQ(first["title"], area1.title);
 }
 
 TEST(TraceTool, FloatsAreTheStoredValues) {
