@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "areas/areas.h"
+#include "areas/timetables.h"
 #include "case_print.h"
 #include "play_setup.h"
 
@@ -56,7 +58,7 @@ TEST(Pause, TheFrameOfThePressStillRunsInFull) {
         EXPECT_EQ(g.gameState, Paused);
         EXPECT_EQ(g.previousState, Play);
         EXPECT_EQ(g.frameCounter, 1001);
-        EXPECT_EQ(g.player.x, 40 + 1.6f);
+        EXPECT_EQ(g.player.x, 40 + areaInfo(1).playerSpeed);
         EXPECT_TRUE(hasEffect(t.m(), Effect::Fire));
         EXPECT_EQ(liveShots(g).size(), 2u);
         EXPECT_EQ(g.enemies[0].x, 295);
@@ -103,7 +105,7 @@ TEST(Pause, PResumesAfterOneMorePauseFrame) {
     EXPECT_EQ(spriteDraws(t.m(), areaInfo(1).playerPicture).size(), 1u);
 
     t.frame({}, held("R"));
-    EXPECT_EQ(g.player.x, 40 + 1.6f);
+    EXPECT_EQ(g.player.x, 40 + areaInfo(1).playerSpeed);
     EXPECT_EQ(g.enemies[0].x, 290);
     // "PAUSED" plays out its fade from where it stood.
     EXPECT_STREQ(g.banner.text.string, "PAUSED");
@@ -141,12 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Pause, PauseAndBack,
 // not the Story the frame began in.
 TEST(Pause, PInTheFrameTheStoryEndsResumesIntoPlay) {
     for (const Event& pause : kPausing) {
-        PlayGame t(1, 1299);
+        const int playFrame = storyTimetable(1).playFrame;
+        PlayGame t(1, playFrame - 1);
         Game& g = t.g();
         g.gameState = Story;
         g.previousState = Story;
         t.frame(pause);
-        EXPECT_EQ(g.frameCounter, 1300);
+        EXPECT_EQ(g.frameCounter, playFrame);
         EXPECT_EQ(g.gameState, Paused);
         EXPECT_EQ(g.previousState, Play);
         t.frame(keyPress(Key::P));
@@ -227,18 +230,19 @@ TEST(Pause, ResumingGoesOnTowardsTheBossFromWhereItStood) {
 // A pause across the story's last step: the story ends when the counter reaches its last
 // step after the pause.
 TEST(Pause, PausingAcrossTheStorysEndEndsItOnTime) {
-    PlayGame t(1, 1290);
+    const int playFrame = storyTimetable(1).playFrame;
+    PlayGame t(1, playFrame - 10);
     Game& g = t.g();
     t.invulnerable();
     g.gameState = Story;
-    t.frame(keyPress(Key::P)); // 1291
+    t.frame(keyPress(Key::P)); // 9 frames before play
     t.frames(20);
     t.frame(keyPress(Key::P));
-    EXPECT_EQ(g.frameCounter, 1291);
+    EXPECT_EQ(g.frameCounter, playFrame - 9);
     t.frames(8);
     EXPECT_EQ(g.gameState, Story);
     t.frame();
-    EXPECT_EQ(g.frameCounter, 1300);
+    EXPECT_EQ(g.frameCounter, playFrame);
     EXPECT_EQ(g.gameState, Play);
 }
 
