@@ -4,6 +4,7 @@
 // from the weapon table (weaponLevelInfo), an Area's quick fire from the Area table.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <span>
 #include <string>
 
@@ -269,28 +270,35 @@ TEST(Weapons, BusySlotsOfOtherStreamsAreTakenOver) {
     EXPECT_EQ(g.playerShot(other, 21).x, 500);
 }
 
+// Shots in flight in the streams level 1 does not list (stream 0 aside, whose busy slot
+// would stall the launch) stay as they are.
 TEST(Weapons, StreamsALevelDoesNotListAreLeftAlone) {
     const WeaponLevel& level1 = weaponLevelInfo(1);
-    bool listed[kStreams] = {};
+    std::set<int> live;
     for (int i = 0; i < level1.shotsPerPattern; ++i)
-        listed[level1.shots[i].stream] = true;
+        live.insert(level1.shots[i].stream);
+    std::vector<int> unlisted;
+    for (int stream = 1; stream < kStreams; ++stream) {
+        if (!live.contains(stream)) unlisted.push_back(stream);
+    }
+    if (unlisted.empty()) GTEST_SKIP() << "level 1 fills every stream";
     PlayGame t;
     Game& g = t.g();
     g.weaponLevel = 1;
     g.shotIndex = 30;
     g.fireTimer = g.fireDelay;
     g.held = held("X");
-    std::vector<int> unlisted;
-    for (int stream = 0; stream < kStreams; ++stream) {
-        if (listed[stream]) continue;
-        unlisted.push_back(stream);
+    for (int stream : unlisted) {
+        live.insert(stream);
         t.putPlayerShot(stream, 30, 500, static_cast<float>(300 + stream), 7.1f, 0);
     }
-    if (unlisted.empty()) GTEST_SKIP() << "level 1 fills every stream";
 
     fireWeapon(g, t.m());
 
-    EXPECT_EQ(liveShots(g), (std::vector<int>{30, 128 + 30, 256 + 30, 384 + 30, 512 + 30}));
+    std::vector<int> want;
+    for (int stream : live)
+        want.push_back(stream * kSlots + 30);
+    EXPECT_EQ(liveShots(g), want);
     for (int stream : unlisted) {
         EXPECT_EQ(g.playerShot(stream, 30).x, 500) << stream;
         EXPECT_EQ(g.playerShot(stream, 30).y, static_cast<float>(300 + stream)) << stream;
