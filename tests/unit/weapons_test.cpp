@@ -161,6 +161,12 @@ const PatternCase kPatterns[] = {
     {"Level9", 9, 126, 0},
 };
 
+// Whether a later row of the same pattern launches into row i's stream, taking its slot over.
+bool takenOver(std::span<const ShotPattern> rows, std::size_t i) {
+    return std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(i) + 1, rows.end(),
+                       [&](const ShotPattern& later) { return later.stream == rows[i].stream; });
+}
+
 class WeaponPattern : public testing::TestWithParam<PatternCase> {};
 
 TEST_P(WeaponPattern, FillsItsStreamsAtTheSlotAndAdvances) {
@@ -189,9 +195,7 @@ TEST_P(WeaponPattern, FillsItsStreamsAtTheSlotAndAdvances) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ShotPattern& row = rows[i];
         SCOPED_TRACE(row.stream);
-        if (std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(i) + 1, rows.end(),
-                        [&](const ShotPattern& later) { return later.stream == row.stream; }))
-            continue; // a later row of the same stream takes its slot over
+        if (takenOver(rows, i)) continue;
         const Projectile& shot = g.playerShot(row.stream, c.slot);
         EXPECT_EQ(shot.x, kPx + 31);
         EXPECT_EQ(shot.y, (kPy + static_cast<float>(row.dy)) + 120.0f);
@@ -368,7 +372,11 @@ class WeaponFirstStep : public testing::TestWithParam<FirstStepCase> {};
 
 TEST_P(WeaponFirstStep, ShotLeavingOnItsFirstStepIsWithdrawn) {
     const FirstStepCase& c = GetParam();
-    const ShotPattern& row = weaponLevelInfo(c.level).shots[c.row];
+    const WeaponLevel& level = weaponLevelInfo(c.level);
+    const ShotPattern& row = level.shots[c.row];
+    if (takenOver({level.shots, static_cast<std::size_t>(level.shotsPerPattern)},
+                  static_cast<std::size_t>(c.row)))
+        GTEST_SKIP() << "a later row takes this row's slot over";
     const float onIt = placeEndingOn(row, c.border);
     ASSERT_FALSE(std::isnan(onIt)) << "no place ends on the border";
     // Half a pixel further out.
