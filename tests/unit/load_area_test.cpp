@@ -14,7 +14,8 @@ namespace {
 
 // What every Area load sets, the five Areas and the closing scene alike, as the Area table
 // (areaInfo) and, for the closing scene, its heroes give it. The enemy count before the load
-// is what the previous Area left, which an Area without a count of its own keeps.
+// is what an earlier Area left, which an Area without a count of its own keeps (3 before
+// those, not the count of the Area before them).
 struct AreaCase {
     const char* name;
     int area;
@@ -26,8 +27,8 @@ void PrintTo(const AreaCase& c, std::ostream* os) {
 }
 
 const AreaCase kAreaCases[] = {
-    {"Area1", 1, 5}, {"Area2", 2, 2}, {"Area3", 3, 2},
-    {"Area4", 4, 4}, {"Area5", 5, 4}, {"ClosingScene", 6, 5},
+    {"Area1", 1, 5}, {"Area2", 2, 3}, {"Area3", 3, 2},
+    {"Area4", 4, 3}, {"Area5", 5, 4}, {"ClosingScene", 6, 5},
 };
 
 // The enemy count after loading `area`.
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(LoadArea, EveryAreaLoad, ::testing::ValuesIn(kAreaCases
 using PlayCase = AreaCase;
 
 const PlayCase kPlayCases[] = {
-    {"Area1", 1, 5}, {"Area2", 2, 2}, {"Area3", 3, 2}, {"Area4", 4, 4}, {"Area5", 5, 4},
+    {"Area1", 1, 5}, {"Area2", 2, 3}, {"Area3", 3, 2}, {"Area4", 4, 3}, {"Area5", 5, 4},
 };
 
 class PlayAreaLoad : public LoadAreaTest, public ::testing::WithParamInterface<PlayCase> {};
