@@ -34,11 +34,21 @@ bool shownThisFrame(const Game& g) {
     return g.banner.visible && g.banner.age == 1;
 }
 
-// The lines of a timetable, in its order.
-std::vector<Line> linesOf(const StoryLine* lines, int count) {
+// Of two lines of a timetable for the same frame, the story shows the later (it replaces the
+// earlier in that frame), the closing scene the earlier.
+enum class SameFrame { LaterShows, EarlierShows };
+
+// The lines of a timetable as they are shown, in its order.
+std::vector<Line> linesOf(const StoryLine* lines, int count, SameFrame same) {
     std::vector<Line> all;
-    for (int i = 0; i < count; ++i)
-        all.push_back({lines[i].frame, lines[i].text, lines[i].mode});
+    for (int i = 0; i < count; ++i) {
+        bool hidden = false;
+        for (int k = 0; k < count; ++k) {
+            const bool other = same == SameFrame::LaterShows ? k > i : k < i;
+            hidden = hidden || (other && lines[k].frame == lines[i].frame);
+        }
+        if (!hidden) all.push_back({lines[i].frame, lines[i].text, lines[i].mode});
+    }
     return all;
 }
 
@@ -69,7 +79,7 @@ TEST_P(StoryTimetables, ShowsEachLineAtItsFrameAndThenEntersPlay) {
         if (g.gameState == Play) playFrom = g.frameCounter;
         ASSERT_TRUE(g.gameState == Story || g.gameState == Play) << "frame " << g.frameCounter;
     }
-    EXPECT_EQ(shown, linesOf(table.lines, table.count));
+    EXPECT_EQ(shown, linesOf(table.lines, table.count, SameFrame::LaterShows));
     EXPECT_EQ(playFrom, table.playFrame);
 }
 
@@ -186,9 +196,10 @@ TEST(Story, AfterAGameOverTheSameAreasStoryRunsAgainFromItsFirstLine) {
     EXPECT_EQ(t.g().gameState, Title);
     EXPECT_EQ(t.g().areaNumber, 3);
     t.frame(keyPress(Key::Space));
-    const StoryLine& first = storyTimetable(3).lines[0];
+    const StoryTimetable story = storyTimetable(3);
+    const Line first = linesOf(story.lines, story.count, SameFrame::LaterShows).at(0);
     t.frames(first.frame);
-    EXPECT_STREQ(t.g().banner.text.string, first.text);
+    EXPECT_EQ(t.g().banner.text.string, first.text);
     EXPECT_EQ(t.g().banner.age, 1);
 }
 
@@ -239,7 +250,7 @@ TEST_F(EndingTest, TellsTheEndingThenTheCreditsThenHoldsTheThanks) {
             shown.push_back({g.frameCounter, g.banner.text.string, g.banner.mode});
         }
     }
-    EXPECT_EQ(shown, linesOf(kEndingLines, kEndingLineCount));
+    EXPECT_EQ(shown, linesOf(kEndingLines, kEndingLineCount, SameFrame::EarlierShows));
     ASSERT_GE(shown.size(), 2u);
 
     // The author credit: a heading, an empty line and the author.
