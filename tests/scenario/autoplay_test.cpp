@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "areas/areas.h"
 #include "autoplay.h"
 #include "test_game.h"
 #include "trace.h"
@@ -35,7 +36,7 @@ TEST(Autoplay, WinsTheWholeGameAndReturnsToTheTitle) {
     EXPECT_EQ(t.g().score, 0);
     EXPECT_EQ(t.g().lives, 3);
     EXPECT_EQ(t.g().weaponLevel, 0);
-    EXPECT_EQ(t.g().music.buffer, Sound::Poppy);
+    EXPECT_EQ(t.g().music.buffer, areaInfo(1).music);
 }
 
 // The recorded trace of the autoplay game, in the source tree.

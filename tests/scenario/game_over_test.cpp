@@ -73,7 +73,7 @@ void expectBackToTitle(const std::vector<json>& lines, size_t reset) {
     EXPECT_EQ(title["player"][1], 128);
     EXPECT_EQ(title["player"][2], 1);
     EXPECT_EQ(title["player"][3], 0);
-    EXPECT_EQ(title["music"], json::parse(R"(["sound/poppy.wav", 1, 40, 1])"));
+    EXPECT_EQ(title["music"], json::array({soundFile(areaInfo(1).music), 1, 40, 1}));
 
     // The next Space starts the same Area's story again.
     const size_t story = firstIn(lines, 8, reset + 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/areas.h"
 #include "case_print.h"
 #include "shell/events.h"
 #include "test_game.h"
@@ -41,7 +42,7 @@ TEST(MainLoop, TheFirstFrameDrawsTheTitleLoadsArea1AndStartsItsMusic) {
     EXPECT_EQ(t.m().draws[0].x, 0.0f);
     EXPECT_EQ(t.m().draws[0].y, 0.0f);
     // Area 1's music plays under the title screen.
-    EXPECT_EQ(g.music.buffer, Sound::Poppy);
+    EXPECT_EQ(g.music.buffer, areaInfo(1).music);
     EXPECT_TRUE(g.music.playing);
     EXPECT_TRUE(g.music.loop);
     EXPECT_EQ(g.music.volume, 40);
@@ -399,7 +400,7 @@ TEST(MainLoop, EscapeInTheFirstFrameStillLoadsArea1) {
     t.frame(keyPress(Key::Escape));
     EXPECT_FALSE(t.g().windowOpen);
     EXPECT_EQ(t.g().gameState, Title);
-    EXPECT_EQ(t.g().music.buffer, Sound::Poppy);
+    EXPECT_EQ(t.g().music.buffer, areaInfo(1).music);
     EXPECT_TRUE(t.g().music.playing);
 }
 
@@ -422,7 +423,7 @@ TEST(MainLoop, AClearedAreaLoadsTheNextOneWithoutDrawing) {
     EXPECT_EQ(t.g().areaNumber, 2);
     EXPECT_EQ(t.g().gameState, Story);
     EXPECT_EQ(t.g().frameCounter, 0);
-    EXPECT_EQ(t.g().music.buffer, Sound::Whitefire);
+    EXPECT_EQ(t.g().music.buffer, areaInfo(2).music);
     EXPECT_EQ(t.m().drawCount, 0);
 }
 
@@ -435,7 +436,7 @@ TEST(MainLoop, ClearingTheFifthAreaLeadsToTheClosingScene) {
     EXPECT_EQ(t.g().areaNumber, 6);
     EXPECT_EQ(t.g().gameState, Ending);
     EXPECT_EQ(t.g().frameCounter, 0);
-    EXPECT_STREQ(t.g().areaTitleText.string, "The atomie lands are safe again!");
+    EXPECT_STREQ(t.g().areaTitleText.string, areaInfo(6).title);
 }
 
 struct AfterLoad {

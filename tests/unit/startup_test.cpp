@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "areas/areas.h"
 #include "test_game.h"
 
 namespace bw::test::startup_test {
@@ -175,7 +176,7 @@ TEST(StartUp, TheFirstFrameSetsUpArea1MusicInOrder) {
     t.frame();
     ASSERT_EQ(t.m().cueCount, 4);
     EXPECT_EQ(t.m().cues[0].op, SoundOp::MusicBuffer);
-    EXPECT_EQ(t.m().cues[0].arg, static_cast<int>(Sound::Poppy));
+    EXPECT_EQ(t.m().cues[0].arg, static_cast<int>(areaInfo(1).music));
     EXPECT_EQ(t.m().cues[1].op, SoundOp::MusicLoop);
     EXPECT_EQ(t.m().cues[1].arg, 1);
     EXPECT_EQ(t.m().cues[2].op, SoundOp::MusicVolume);

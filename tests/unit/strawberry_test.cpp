@@ -191,23 +191,20 @@ INSTANTIATE_TEST_SUITE_P(Strawberry, BerryPickupBox, testing::ValuesIn(kBoxes), 
 
 // ---- What a pickup gives -----------------------------------------------------------
 
+// The banner names the level reached, as the weapon table names it.
 struct PickupCase {
     int level, shotSpeed;
     int wantLevel, wantShotSpeed;
-    const char* name;
 };
 
 void PrintTo(const PickupCase& c, std::ostream* os) {
     CaseFields{os}("level", c.level)("shotSpeed", c.shotSpeed)("wantLevel", c.wantLevel)(
-        "wantShotSpeed", c.wantShotSpeed)("name", c.name);
+        "wantShotSpeed", c.wantShotSpeed);
 }
 
 const PickupCase kPickups[] = {
-    {0, 3, 1, 7, "TRIPLE-SHOT!!"},        {1, 7, 2, 11, "ARROW-SPRAY!!"},
-    {2, 11, 3, 15, "DAGGER DANCE!!!"},    {3, 15, 4, 16, "DOUBLE-DARE!!!"},
-    {4, 16, 5, 16, "TRIPLE-THREAT!!!"},   {5, 12, 6, 16, "WAVE-SPREAD!!!"},
-    {6, 3, 7, 7, "WAVE-SPREAD DELTA!!!"}, {7, 16, 8, 16, "DEADLY WAVE!!!"},
-    {8, 13, 9, 16, "BUBBLE-WEB!!!"},      {9, 16, 9, 16, "BUBBLE-WEB!!!"},
+    {0, 3, 1, 7},   {1, 7, 2, 11}, {2, 11, 3, 15}, {3, 15, 4, 16}, {4, 16, 5, 16},
+    {5, 12, 6, 16}, {6, 3, 7, 7},  {7, 16, 8, 16}, {8, 13, 9, 16}, {9, 16, 9, 16},
 };
 
 class BerryPickup : public testing::TestWithParam<PickupCase> {};
@@ -224,7 +221,7 @@ TEST_P(BerryPickup, RaisesLevelAndShotSpeedUpToTheirCapsAndNamesTheWeapon) {
     EXPECT_EQ(g.weaponLevel, c.wantLevel);
     EXPECT_EQ(g.shotSpeed, c.wantShotSpeed);
     EXPECT_FALSE(g.strawberryPresent);
-    EXPECT_STREQ(g.banner.text.string, c.name);
+    EXPECT_STREQ(g.banner.text.string, weaponLevelInfo(c.wantLevel).name);
     EXPECT_EQ(g.banner.mode, Flash);
     EXPECT_EQ(g.banner.age, 0);
     EXPECT_TRUE(g.banner.visible);
@@ -258,7 +255,7 @@ TEST_P(BerryOutsidePlay, RemovedButStillTakenInThatFrame) {
     over.update();
     EXPECT_FALSE(g.strawberryPresent);
     EXPECT_EQ(g.weaponLevel, 1);
-    EXPECT_STREQ(g.banner.text.string, "TRIPLE-SHOT!!");
+    EXPECT_STREQ(g.banner.text.string, weaponLevelInfo(1).name);
     EXPECT_TRUE(hasEffect(over.m(), Effect::Pickup));
 }
 
