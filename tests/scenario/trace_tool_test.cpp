@@ -4,7 +4,6 @@
 
 #include <sys/wait.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "areas/areas.h"
 #include "areas/timetables.h"
 #include "case_print.h"
+#include "float_chars.h"
 #include "recorded_play.h"
 #include "test_game.h"
 #include "trace.h"
@@ -125,7 +125,7 @@ TEST(TraceTool, LineZeroAndTheFirstFrame) {
     EXPECT_EQ(first["music"], nlohmann::json::array({music, 1, 40, 1}));
     // The speed is written as the shortest text that reads back as the float.
     char speed[32];
-    const auto end = std::to_chars(speed, speed + sizeof speed, area1.playerSpeed).ptr;
+    const auto end = floatChars(speed, speed + sizeof speed, area1.playerSpeed).ptr;
     EXPECT_EQ(first["player"],
               nlohmann::json::array({40, 128, 1, 0, nlohmann::json::parse(speed, end)}));
     EXPECT_EQ(static_cast<float>(first["player"][4].get<double>()), area1.playerSpeed);

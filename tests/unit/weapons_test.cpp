@@ -283,7 +283,7 @@ TEST(Weapons, StreamsALevelDoesNotListAreLeftAlone) {
         live.insert(level1.shots[i].stream);
     std::vector<int> unlisted;
     for (int stream = 1; stream < kStreams; ++stream) {
-        if (!live.contains(stream)) unlisted.push_back(stream);
+        if (live.count(stream) == 0) unlisted.push_back(stream);
     }
     if (unlisted.empty()) GTEST_SKIP() << "level 1 fills every stream";
     PlayGame t;
