@@ -71,8 +71,9 @@ TEST(TraceTool, DrawsComeLastWhenAskedFor) {
               ordered::parse(R"([["sprite","images/title.png",0,0]])"));
     const ordered story = ordered::parse(lines[5]);
     EXPECT_EQ(story["draws"][0], ordered::parse(R"(["clear"])"));
-    EXPECT_EQ(story["draws"][1], ordered::parse(R"(["sprite","images/back01.png",637,120])"));
-    EXPECT_EQ(story["draws"][2], ordered::parse(R"(["sprite","images/back01.png",-3,120])"));
+    const std::string background = picFile(areaInfo(1).background);
+    EXPECT_EQ(story["draws"][1], ordered::array({"sprite", background, 637, 120}));
+    EXPECT_EQ(story["draws"][2], ordered::array({"sprite", background, -3, 120}));
 }
 
 TEST(TraceTool, ValuesHaveTheShapesOfTheContract) {
