@@ -22,10 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "heavy_state.h"
 #include "media/platform.h"
+#include "media/window_fit.h"
 #include "media/window_testing.h"
-#include "game/game.h"
+
+// Last: Xlib's macros (None, Bool ...) would clash with names above.
+#include <GL/glx.h>
 
 namespace {
 
@@ -71,6 +75,106 @@ int liveShots(const bw::Game& game) {
     return static_cast<int>(std::count_if(game.playerShots.begin(), game.playerShots.end(),
                                           [](const bw::Projectile& p) { return p.live; }));
 }
+
+double cpuMs(bw::ClockNs ns, std::size_t frames) {
+    return frames == 0 ? 0.0 : static_cast<double>(ns) / 1e6 / static_cast<double>(frames);
+}
+
+const char* filterName(bw::PictureFilter filter) {
+    switch (filter) {
+    case bw::PictureFilter::Nearest:
+        return "nearest";
+    case bw::PictureFilter::SharpBilinear:
+        return "sharp_bilinear";
+    case bw::PictureFilter::Smooth:
+        return "smooth";
+    }
+    return "?";
+}
+
+// The least a present of the 640 x 480 picture at its place in a larger window can cost: one
+// 640 x 480 texture drawn there with nearest sampling by OpenGL's fixed pipeline, nothing
+// cleared, and the buffers swapped, in the game's own window and context. Whatever it
+// changes of OpenGL's state it puts back, so that SFML's picture of that state stays true.
+class MinimalQuad {
+  public:
+    MinimalQuad() {
+        std::vector<unsigned char> pixels(std::size_t{bw::kPictureWidth} * bw::kPictureHeight * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(i * 7 % 251); // anything but one colour
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bw::kPictureWidth, bw::kPictureHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    ~MinimalQuad() { glDeleteTextures(1, &texture_); }
+    MinimalQuad(const MinimalQuad&) = delete;
+    MinimalQuad& operator=(const MinimalQuad&) = delete;
+
+    void present(unsigned width, unsigned height, const bw::PixelRect& r) {
+        GLint bound = 0;
+        GLint program = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_TEXTURE);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0, width, height, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        if (program != 0) useProgram(0);
+        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glColor4f(1, 1, 1, 1);
+        const auto x0 = static_cast<float>(r.x);
+        const auto y0 = static_cast<float>(r.y);
+        const auto x1 = static_cast<float>(r.x + r.width);
+        const auto y1 = static_cast<float>(r.y + r.height);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(x0, y0);
+        glTexCoord2f(1, 0);
+        glVertex2f(x1, y0);
+        glTexCoord2f(1, 1);
+        glVertex2f(x1, y1);
+        glTexCoord2f(0, 1);
+        glVertex2f(x0, y1);
+        glEnd();
+        glXSwapBuffers(glXGetCurrentDisplay(), glXGetCurrentDrawable());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        if (program != 0) useProgram(static_cast<GLuint>(program));
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+  private:
+    static void useProgram(GLuint program) {
+        using UseProgram = void (*)(GLuint);
+        static const auto use = reinterpret_cast<UseProgram>(
+            glXGetProcAddress(reinterpret_cast<const GLubyte*>("glUseProgram")));
+        if (use) use(program);
+    }
+
+    GLuint texture_ = 0;
+};
 
 } // namespace
 
@@ -163,27 +267,58 @@ int main(int argc, char** argv) {
     printSummary("frame_no_shots_ms", bare);
 
     // Larger windows: the frame is drawn at 640 x 480 as before, and its present scales it.
+    // Beside each, the least a present of the picture at that place can cost: the minimal
+    // quad (see MinimalQuad).
     input.held.fire = true;
+    MinimalQuad quad;
     struct WindowSize {
         unsigned width;
         unsigned height;
-        const char* name;
     };
     for (const WindowSize size :
-         {WindowSize{1280, 960, "frame_1280x960_ms"}, WindowSize{1440, 1080, "frame_1440x1080_ms"},
-          WindowSize{1920, 1440, "frame_1920x1440_ms"}}) {
+         {WindowSize{1280, 960}, WindowSize{1440, 1080}, WindowSize{1920, 1080},
+          WindowSize{1920, 1440}, WindowSize{2560, 1440}, WindowSize{3840, 2160}}) {
         bw::mediaSetWindowSize(*media, size.width, size.height);
+        const bw::PicturePlacement placed =
+            bw::placePicture({static_cast<int>(size.width), static_cast<int>(size.height)});
+        const bw::PixelRect& r = placed.rect;
+        std::printf("window %ux%u picture %dx%d+%d+%d scale %.4g %s\n", size.width, size.height,
+                    r.width, r.height, r.x, r.y, static_cast<double>(r.width) / bw::kPictureWidth,
+                    filterName(placed.filter));
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
         std::vector<double> scaled;
+        bw::ClockNs cpu = 0;
         for (int i = -warmUp; i < frames / 2; ++i) {
             if ((i + warmUp) % 100 == 0) bw::bench::makeHeaviestState(*game);
             drainEvents(*media);
             const auto t0 = Clock::now();
+            const bw::ClockNs cpu0 = bw::processCpuNs();
             bw::runFrame(*game, *media, input);
             bw::mediaPresent(*media);
             glFinish();
-            if (i >= 0) scaled.push_back(msSince(t0));
+            if (i >= 0) {
+                scaled.push_back(msSince(t0));
+                cpu += bw::processCpuNs() - cpu0;
+            }
         }
-        printSummary(size.name, scaled);
+        printSummary(("frame_" + name + "_ms").c_str(), scaled);
+        std::printf("frame_cpu_%s_ms %.4f\n", name.c_str(), cpuMs(cpu, scaled.size()));
+
+        std::vector<double> quadFrames;
+        cpu = 0;
+        for (int i = -warmUp; i < frames / 2; ++i) {
+            drainEvents(*media);
+            const auto t0 = Clock::now();
+            const bw::ClockNs cpu0 = bw::processCpuNs();
+            quad.present(size.width, size.height, r);
+            glFinish();
+            if (i >= 0) {
+                quadFrames.push_back(msSince(t0));
+                cpu += bw::processCpuNs() - cpu0;
+            }
+        }
+        printSummary(("quad_" + name + "_ms").c_str(), quadFrames);
+        std::printf("quad_cpu_%s_ms %.4f\n", name.c_str(), cpuMs(cpu, quadFrames.size()));
     }
 
     bw::shutDown(*game, *media);
