@@ -94,51 +94,57 @@ const char* filterName(bw::PictureFilter filter) {
 
 // The least a present of the 640 x 480 picture at its place in a larger window can cost: one
 // 640 x 480 texture drawn there with nearest sampling by OpenGL's fixed pipeline, nothing
-// cleared, and the buffers swapped, in the game's own window and context. Whatever it
-// changes of OpenGL's state it puts back, so that SFML's picture of that state stays true.
+// cleared, the buffers swapped and the drawing finished. A minimal OpenGL program of its own
+// in the game's window: its own connection to the X server and its own context, made current
+// only for its frames, so that SFML's contexts and their state stay as SFML left them.
 class MinimalQuad {
   public:
-    MinimalQuad() {
+    explicit MinimalQuad(unsigned long window) : window_(window) {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        XVisualInfo wanted{};
+        wanted.visualid = XVisualIDFromVisual(attributes.visual);
+        int count = 0;
+        XVisualInfo* visual = XGetVisualInfo(display_, VisualIDMask, &wanted, &count);
+        if (visual) {
+            context_ = glXCreateContext(display_, visual, nullptr, True);
+            XFree(visual);
+        }
+        if (!context_) return;
+        Current saved;
+        glXMakeCurrent(display_, window_, context_);
         std::vector<unsigned char> pixels(std::size_t{bw::kPictureWidth} * bw::kPictureHeight * 4);
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<unsigned char>(i * 7 % 251); // anything but one colour
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glGenTextures(1, &texture_);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bw::kPictureWidth, bw::kPictureHeight, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
     }
-    ~MinimalQuad() { glDeleteTextures(1, &texture_); }
+    ~MinimalQuad() {
+        if (context_) glXDestroyContext(display_, context_);
+        if (display_) XCloseDisplay(display_);
+    }
     MinimalQuad(const MinimalQuad&) = delete;
     MinimalQuad& operator=(const MinimalQuad&) = delete;
 
+    bool works() const { return context_ != nullptr; }
+
     void present(unsigned width, unsigned height, const bw::PixelRect& r) {
-        GLint bound = 0;
-        GLint program = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
+        if (!context_) return;
+        Current saved;
+        glXMakeCurrent(display_, window_, context_);
+        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
         glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
         glLoadIdentity();
         glOrtho(0, width, height, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        if (program != 0) useProgram(0);
-        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glColor4f(1, 1, 1, 1);
         const auto x0 = static_cast<float>(r.x);
         const auto y0 = static_cast<float>(r.y);
         const auto x1 = static_cast<float>(r.x + r.width);
@@ -153,26 +159,25 @@ class MinimalQuad {
         glTexCoord2f(0, 1);
         glVertex2f(x0, y1);
         glEnd();
-        glXSwapBuffers(glXGetCurrentDisplay(), glXGetCurrentDrawable());
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-        if (program != 0) useProgram(static_cast<GLuint>(program));
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glPopAttrib();
+        glXSwapBuffers(display_, window_);
+        glFinish();
     }
 
   private:
-    static void useProgram(GLuint program) {
-        using UseProgram = void (*)(GLuint);
-        static const auto use = reinterpret_cast<UseProgram>(
-            glXGetProcAddress(reinterpret_cast<const GLubyte*>("glUseProgram")));
-        if (use) use(program);
-    }
+    // The context current when it was made, made current again when it goes.
+    struct Current {
+        Display* display = glXGetCurrentDisplay();
+        GLXDrawable draw = glXGetCurrentDrawable();
+        GLXDrawable read = glXGetCurrentReadDrawable();
+        GLXContext context = glXGetCurrentContext();
+        ~Current() {
+            if (display) glXMakeContextCurrent(display, draw, read, context);
+        }
+    };
 
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    GLXContext context_ = nullptr;
     GLuint texture_ = 0;
 };
 
@@ -270,7 +275,9 @@ int main(int argc, char** argv) {
     // Beside each, the least a present of the picture at that place can cost: the minimal
     // quad (see MinimalQuad).
     input.held.fire = true;
-    MinimalQuad quad;
+    MinimalQuad quad(bw::mediaWindowId(*media));
+    if (!quad.works())
+        std::fprintf(stderr, "brambleward_draw_bench: no OpenGL context for the minimal quad\n");
     struct WindowSize {
         unsigned width;
         unsigned height;
@@ -311,7 +318,6 @@ int main(int argc, char** argv) {
             const auto t0 = Clock::now();
             const bw::ClockNs cpu0 = bw::processCpuNs();
             quad.present(size.width, size.height, r);
-            glFinish();
             if (i >= 0) {
                 quadFrames.push_back(msSince(t0));
                 cpu += bw::processCpuNs() - cpu0;

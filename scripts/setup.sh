@@ -7,7 +7,7 @@
 BW_PLAYER_PACKAGES=(
     # building the game and its data pack (Ninja: less work and more side by side than make)
     build-essential cmake ninja-build pkg-config
-    libsfml-dev libopenal-dev libx11-dev libxss-dev libxrandr-dev libgl-dev
+    libsfml-dev libopenal-dev libx11-dev libxext-dev libxss-dev libxrandr-dev libgl-dev
     libdbus-1-dev # the desktop's screen saver, asked through the session bus
     fonts-roboto-unhinted # the data pack's font is Roboto Condensed Bold
 )

@@ -17,6 +17,7 @@
 // Calls that only tests and benchmarks need are in window_testing.h, apart from these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -139,6 +140,31 @@ class WindowWatch {
 // Starts watching the game's window. Without a way to watch it, every answer is the harmless
 // one: keys reach the window, it is seen, the screen saver runs.
 std::unique_ptr<WindowWatch> watchWindow(WindowId window);
+
+// The scaled picture put into the game's window by the desktop itself, beside OpenGL: the way
+// for a software OpenGL, whose own scale pass costs several times a copy (sfml/window_picture.h).
+// The rest of the window, around the picture, is filled black at each put.
+class PictureCopy {
+  public:
+    virtual ~PictureCopy() = default;
+
+    // Makes the picture width x height pixels (the earlier one let go); false when the
+    // desktop refuses it.
+    virtual bool resize(int width, int height) = 0;
+    // The picture's pixels, 0xXXRRGGBB each, row y at pixels() + y * stride(); to be written
+    // only after waitForDesktop.
+    virtual std::uint32_t* pixels() const = 0;
+    virtual std::ptrdiff_t stride() const = 0;
+    // Waits until the desktop has taken the picture last put, so that it may be written again.
+    virtual void waitForDesktop() = 0;
+    // Puts the picture at `rect` in the window (of `window`'s size), the rest black; may
+    // return before the desktop has taken it.
+    virtual void put(PixelRect rect, PixelSize window) = 0;
+};
+
+// The way for the game's window, where the desktop has one that suits it; null otherwise, and
+// OpenGL's way serves.
+std::unique_ptr<PictureCopy> openPictureCopy(WindowId window);
 
 // --- 3. The process, the clock, the script's wait, standard error, the sound ---------------
 

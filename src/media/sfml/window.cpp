@@ -245,6 +245,7 @@ void mediaHoldScreenSaver(Media& media, bool hold) {
 void mediaSetLibraryFrameLimit(Media& media, unsigned int framesPerSecond) {
     media.frameLimit = framesPerSecond;
     media.window.setFramerateLimit(framesPerSecond);
+    media.picture.setLibraryFrameLimit(framesPerSecond);
 }
 
 void mediaSetWindowSize(Media& media, unsigned int width, unsigned int height) {

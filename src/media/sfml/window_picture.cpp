@@ -1,6 +1,11 @@
 // The game's window on the desktop (see window_picture.h).
 #include "media/sfml/window_picture.h"
 
+#include <SFML/OpenGL.hpp>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "media/sfml/sfml_versions.h"
 
 namespace bw {
@@ -26,6 +31,19 @@ void main() {
 }
 )";
 
+// OpenGL 1.2's name for pixels stored blue, green, red, alpha, which the oldest OpenGL headers
+// (Windows's) lack.
+constexpr GLenum kBgra = 0x80E1;
+
+// Whether the picture takes the processor's way: the renderer of the window's context (active)
+// draws on the processor, unless BRAMBLEWARD_PRESENT=opengl says otherwise.
+bool softwareRendererInUse() {
+    const char* wanted = std::getenv("BRAMBLEWARD_PRESENT");
+    if (wanted && std::strcmp(wanted, "opengl") == 0) return false;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && isSoftwareRenderer(renderer);
+}
+
 sf::View pixelView(sf::Vector2u size) {
     return sf::View(
         sf::FloatRect({0, 0}, {static_cast<float>(size.x), static_cast<float>(size.y)}));
@@ -35,6 +53,7 @@ sf::View pixelView(sf::Vector2u size) {
 
 void WindowPicture::create(sf::RenderWindow& window) {
     window_ = &window;
+    software_ = window.setActive(true) && softwareRendererInUse();
     hasCanvas_ = sfml::makeCanvas(canvas_, kPictureWidth, kPictureHeight);
     if (hasCanvas_) {
         canvas_.clear(sf::Color::Black);
@@ -47,6 +66,9 @@ void WindowPicture::create(sf::RenderWindow& window) {
             sharpBilinear_.setUniform("size", sf::Glsl::Vec2(kPictureWidth, kPictureHeight));
         }
     } // else SFML has said why
+    if (software_ && hasCanvas_) copy_ = openPictureCopy(sfml::windowId(window));
+    software_ = copy_ != nullptr;
+    if (software_) canvasPixels_.assign(std::size_t{kPictureWidth} * kPictureHeight, 0);
     fitTo(window.getSize());
 }
 
@@ -59,6 +81,8 @@ void WindowPicture::fitTo(sf::Vector2u windowSize) {
     const float scaleY = static_cast<float>(r.height) / kPictureHeight;
     direct_ = drawsDirectly(windowSize);
     target_ = direct_ ? static_cast<sf::RenderTarget*>(window_) : &canvas_;
+    copying_ = !direct_ && software_ && copy_->resize(r.width, r.height);
+    if (copying_) scaler_.fit(r.width, r.height, placement_.filter);
     if (direct_) {
         // The frame is drawn straight into the window, its view mapping the picture onto the
         // rectangle (the whole window at 640 x 480).
@@ -125,7 +149,11 @@ void WindowPicture::present() {
         else
             fitAfter = true;
     }
-    if (!direct_) {
+    const bool copied = !direct_ && copying_;
+    if (copied) {
+        canvas_.display();
+        copyIntoWindow();
+    } else if (!direct_) {
         canvas_.display();
         const PixelRect& r = placement_.rect;
         if (r.width != static_cast<int>(size.x) || r.height != static_cast<int>(size.y))
@@ -140,8 +168,38 @@ void WindowPicture::present() {
                placement_.rect.height != static_cast<int>(size.y)) {
         coverBars();
     }
-    window_->display();
+    if (copied)
+        keepLibraryFrameLimit();
+    else
+        window_->display();
     if (fitAfter) fitTo(size);
+}
+
+void WindowPicture::copyIntoWindow() {
+    // The frame, read back from the canvas bottom row first (OpenGL's order) in the order
+    // of the window's pixels, is scaled straight into the memory the desktop copies from,
+    // once it has taken the last one.
+    if (canvas_.setActive(true))
+        glReadPixels(0, 0, kPictureWidth, kPictureHeight, kBgra, GL_UNSIGNED_BYTE,
+                     canvasPixels_.data());
+    copy_->waitForDesktop();
+    scaler_.scale(canvasPixels_.data() + std::ptrdiff_t{kPictureHeight - 1} * kPictureWidth,
+                  -kPictureWidth, copy_->pixels(), copy_->stride());
+    copy_->put(placement_.rect, {static_cast<int>(fittedSize_.x), static_cast<int>(fittedSize_.y)});
+}
+
+void WindowPicture::setLibraryFrameLimit(unsigned framesPerSecond) {
+    frameLimit_ = framesPerSecond;
+    sinceLimitedFrame_.restart();
+}
+
+// As SFML's own swap keeps it: whatever is left of the frame's time is slept, from the end of
+// the last such sleep.
+void WindowPicture::keepLibraryFrameLimit() {
+    if (frameLimit_ == 0) return;
+    sf::sleep(sf::seconds(1.0f / static_cast<float>(frameLimit_)) -
+              sinceLimitedFrame_.getElapsedTime());
+    sinceLimitedFrame_.restart();
 }
 
 } // namespace bw
