@@ -3,7 +3,7 @@
 // holds them, else from the working directory (media/data_folder.h). Its only arguments are
 // --help and --version (shell/command_line.h), answered before anything is opened.
 //
-// Five environment variables exist for measuring and testing the game, and change nothing
+// Six environment variables exist for measuring and testing the game, and change nothing
 // without them:
 //   BRAMBLEWARD_PACING_LOG=<file>  writes, for every frame, the time its present returned,
 //                                  the time its wait for the deadline ended (steady clock,
@@ -23,7 +23,10 @@
 //                                  tool's language (shell/input_script.h) instead of the
 //                                  window's keys, read a line at a time (a pipe may feed it);
 //                                  the game closes at the script's end. The window's own
-//                                  events are taken and dropped.
+//                                  events are taken and dropped;
+//   BRAMBLEWARD_PRESENT=opengl     scales the picture into a larger window by OpenGL's pass
+//                                  even where OpenGL is a software renderer, which otherwise
+//                                  has the game scale it (media/sfml/window_picture.h).
 #include <cstdio>
 #include <filesystem>
 #include <istream>

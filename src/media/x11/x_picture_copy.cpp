@@ -29,7 +29,10 @@ Display* asDisplay(void* display) {
 // the memory). The game makes no other X request meanwhile.
 class NoteXErrors {
   public:
-    NoteXErrors() { previous_ = XSetErrorHandler(note); }
+    NoteXErrors() {
+        failed_ = false;
+        previous_ = XSetErrorHandler(note);
+    }
     ~NoteXErrors() { XSetErrorHandler(previous_); }
     NoteXErrors(const NoteXErrors&) = delete;
     NoteXErrors& operator=(const NoteXErrors&) = delete;
@@ -78,8 +81,7 @@ class XPictureCopy final : public PictureCopy {
     void* segment_ = nullptr; // the XShmSegmentInfo
     std::uint32_t* pixels_ = nullptr;
     std::ptrdiff_t stride_ = 0;
-    int completion_ = 0;   // the type of the server's event saying that a put is done
-    bool pending_ = false; // a put not yet done
+    bool pending_ = false; // a put the server may not have done yet
 };
 
 } // namespace
@@ -104,10 +106,11 @@ bool XPictureCopy::open(unsigned long window) {
         release();
         return false;
     }
-    completion_ = XShmGetEventBase(display) + ShmCompletion;
     gc_ = XCreateGC(display, static_cast<Window>(window), 0, nullptr);
     XSetForeground(display, static_cast<GC>(gc_), 0); // black in this visual
     XSetGraphicsExposures(display, static_cast<GC>(gc_), False);
+    // Sent now, while the window is there: Xlib keeps requests until something is asked.
+    XSync(display, False);
     return true;
 }
 
@@ -170,12 +173,10 @@ bool XPictureCopy::resize(int width, int height) {
 
 void XPictureCopy::waitForDesktop() {
     if (!pending_) return;
-    Display* display = asDisplay(display_);
-    XEvent event;
-    while (pending_) {
-        XNextEvent(display, &event); // nothing else is asked for on this connection
-        if (event.type == completion_) pending_ = false;
-    }
+    // The server takes a client's requests in turn, and has copied the picture when it
+    // answers the next.
+    XSync(asDisplay(display_), False);
+    pending_ = false;
 }
 
 void XPictureCopy::put(PixelRect rect, PixelSize window) {
@@ -200,7 +201,7 @@ void XPictureCopy::put(PixelRect rect, PixelSize window) {
     if (count > 0) XFillRectangles(display, drawable, gc, bars, count);
     auto* image = static_cast<XImage*>(image_);
     XShmPutImage(display, drawable, gc, image, 0, 0, rect.x, rect.y,
-                 static_cast<unsigned>(image->width), static_cast<unsigned>(image->height), True);
+                 static_cast<unsigned>(image->width), static_cast<unsigned>(image->height), False);
     XFlush(display);
     pending_ = true;
 }
@@ -229,6 +230,9 @@ void XPictureCopy::dropPicture() {
 void XPictureCopy::release() {
     if (!display_) return;
     Display* display = asDisplay(display_);
+    // The window may be gone already, closed while the server still had the last picture
+    // to put into it: a refusal now is no fault.
+    NoteXErrors errors;
     dropPicture();
     if (gc_) XFreeGC(display, static_cast<GC>(gc_));
     gc_ = nullptr;
