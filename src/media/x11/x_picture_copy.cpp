@@ -96,7 +96,13 @@ bool XPictureCopy::open(unsigned long window) {
     int minor = 0;
     Bool sharedPixmaps = False;
     XWindowAttributes attributes{};
-    const bool suits = XShmQueryVersion(display, &major, &minor, &sharedPixmaps) &&
+    int opcode = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    // Asked of Xlib first: the extension's own library, asked on a server without it, says so
+    // on standard error.
+    const bool suits = XQueryExtension(display, "MIT-SHM", &opcode, &eventBase, &errorBase) &&
+                       XShmQueryVersion(display, &major, &minor, &sharedPixmaps) &&
                        XGetWindowAttributes(display, static_cast<Window>(window), &attributes) &&
                        attributes.depth == 24 && attributes.visual->c_class == TrueColor &&
                        attributes.visual->red_mask == 0xff0000 &&
