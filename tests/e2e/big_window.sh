@@ -2,8 +2,9 @@
 # The picture in big windows, as a 4K monitor holds them, shown both ways the game has: on a
 # software OpenGL such as this machine's (Mesa's llvmpipe), scaled by the game itself and put
 # into the window by the X server; with BRAMBLEWARD_PRESENT=opengl, by OpenGL's scale pass.
-# Either way, on a 3840 x 2160 screen with no window manager, the window moved to its corner
-# and resized:
+# The game's way needs memory shared with the X server (MIT-SHM): on a server without it (as
+# over a network), OpenGL's way serves instead, and the picture is the same. Each way, on a
+# 3840 x 2160 screen with no window manager, the window moved to its corner and resized:
 #   - 3840 x 2160: the title 2880 x 2160 at 480,0 (4.5x), 1920 x 1080: 1440 x 1080 at 240,0
 #     (2.25x), both sharp: every picture pixel a block of its own colour, blended with its
 #     neighbour only across the window pixel on their edge. That is the title scaled 9x by
@@ -11,7 +12,7 @@
 #     screenshot is checked against it, and (for comparison) against the title scaled
 #     smoothly;
 #   - 1280 x 960 (2x): the title scaled 2x by point sampling, every pixel a sharp 2 x 2 block;
-#   - black bars beside the picture, and both ways the same picture.
+#   - black bars beside the picture, and every way the same picture.
 # The screenshots are kept in the artifacts folder as big-*.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$@"
 
@@ -59,12 +60,15 @@ shows_sharp_title() {
 }
 has_size() { [[ "$(e2e_window_size)" == "$1" ]]; }
 
-e2e_start_display 3840x2160x24
 # size | RMSE below which the screenshot is the sharp title (at 2x: the very pixels)
 cases=("3840x2160|0.01" "1920x1080|0.01" "1280x960|0.0001")
-for way in processor opengl; do
+ways=(processor opengl no-shared-memory)
+for way in "${ways[@]}"; do
     settings=()
+    server=()
     [[ "$way" == opengl ]] && settings=(BRAMBLEWARD_PRESENT=opengl)
+    [[ "$way" == no-shared-memory ]] && server=(-extension MIT-SHM)
+    e2e_start_display 3840x2160x24 "${server[@]}"
     e2e_start_game "${settings[@]}"
     e2e_wait_window
     xdotool windowmove "$E2E_WINDOW" 0 0 || e2e_fail "could not move the window"
@@ -85,12 +89,19 @@ for way in processor opengl; do
     e2e_key Escape
     e2e_wait_exit 10
     e2e_expect_status 0
+    # Nothing said on the way, but that there is no sound.
+    if grep -v 'no audio device' "$E2E_TMP/game.err" | grep -q .; then
+        e2e_fail "$way: the game said: $(head -n 3 "$E2E_TMP/game.err")"
+    fi
+    e2e_stop_display
 done
 for entry in "${cases[@]}"; do
     size=${entry%|*}
-    difference=$(e2e_rmse "$E2E_ARTIFACTS/big-processor-$size.png" "$E2E_ARTIFACTS/big-opengl-$size.png")
-    e2e_greater 0.01 "$difference" ||
-        e2e_fail "$size: the two ways show different pictures (RMSE $difference)"
-    echo "$size: the two ways differ by RMSE $difference"
+    for way in opengl no-shared-memory; do
+        difference=$(e2e_rmse "$E2E_ARTIFACTS/big-processor-$size.png" "$E2E_ARTIFACTS/big-$way-$size.png")
+        e2e_greater 0.01 "$difference" ||
+            e2e_fail "$size: the game's way and $way show different pictures (RMSE $difference)"
+        echo "$size: the game's way and $way differ by RMSE $difference"
+    done
 done
-e2e_pass "big windows showed the title sharp in its place between black bars, the same both ways"
+e2e_pass "big windows showed the title sharp in its place between black bars, the same every way"
