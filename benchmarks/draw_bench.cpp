@@ -8,7 +8,11 @@
 //   - the same frame without the player shots, for comparison;
 //   - the same frame in larger windows, the 640 x 480 picture scaled into them: 1280 x 960 (2x,
 //     nearest sampling), 1440 x 1080 (2.25x, sharp bilinear, as maximised on a 1920 x 1080
-//     screen) and 1920 x 1440 (3x); the screen should hold them (./bench's is 2048 x 1536).
+//     screen), 1920 x 1080 (the same picture between bars), 1920 x 1440 and 2560 x 1440 (3x)
+//     and 3840 x 2160 (4.5x, sharp bilinear, 2880 x 2160 between bars), each with the CPU
+//     time of a frame (all threads: the software renderer's too) and, beside it, the minimal
+//     quad's at the same place: the least a present there can cost OpenGL. The screen should
+//     hold them (./bench's is 3840 x 2160).
 // Prints one figure a line, "name value...", times in milliseconds.
 //
 // Usage: brambleward_draw_bench [FRAMES]   (drawn frames to time, 600 by default)
