@@ -157,7 +157,7 @@ void WindowPicture::present() {
         canvas_.display();
         const PixelRect& r = placement_.rect;
         if (r.width != static_cast<int>(size.x) || r.height != static_cast<int>(size.y))
-            window_->clear(sf::Color::Black); // the bars
+            clearBars();
         // Copied, not blended: the window shows the canvas's colours as they are, whatever
         // its alpha channel holds.
         sf::RenderStates states(sf::BlendNone);
@@ -173,6 +173,27 @@ void WindowPicture::present() {
     else
         window_->display();
     if (fitAfter) fitTo(size);
+}
+
+// Only the bars are cleared, the picture covering the rest: at 3840 x 2160 a software
+// OpenGL spends milliseconds clearing the whole window. OpenGL counts rows from the bottom.
+void WindowPicture::clearBars() {
+    if (!window_->setActive(true)) return;
+    const PixelRect& r = placement_.rect;
+    const auto height = static_cast<GLint>(fittedSize_.y);
+    const PixelRect bars[2] = {
+        r.x > 0 ? PixelRect{0, 0, r.x, height} : PixelRect{0, 0, r.width, r.y},
+        r.x > 0
+            ? PixelRect{r.x + r.width, 0, static_cast<int>(fittedSize_.x) - r.x - r.width, height}
+            : PixelRect{0, r.y + r.height, r.width, height - r.y - r.height}};
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, height - bar.y - bar.height, bar.width, bar.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void WindowPicture::copyIntoWindow() {

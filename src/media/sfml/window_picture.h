@@ -48,6 +48,7 @@ class WindowPicture {
     void fitTo(sf::Vector2u windowSize);
     bool drawsDirectly(sf::Vector2u windowSize) const;
     void coverBars();
+    void clearBars();
     void copyIntoWindow();
     void keepLibraryFrameLimit();
 
