@@ -37,9 +37,14 @@ std::filesystem::path chooseDataFolder(const std::filesystem::path& executable,
     if (!executable.empty() && holdsGameData(beside)) return beside;
     if (holdsGameData(working)) return working;
     looked = "found none of the game's data files in ";
-    if (!executable.empty()) looked += "\"" + shown(beside) + "\" beside the game, nor in ";
-    looked += "the working directory \"" + shown(working) +
-              "\"; it runs without its pictures, sounds and texts";
+    if (!executable.empty()) {
+        looked += '"';
+        looked += shown(beside);
+        looked += "\" beside the game, nor in ";
+    }
+    looked += "the working directory \"";
+    looked += shown(working);
+    looked += "\"; it runs without its pictures, sounds and texts";
     return {};
 }
 
