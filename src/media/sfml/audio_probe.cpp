@@ -25,11 +25,11 @@ namespace bw {
 
 namespace {
 
-#if !BRAMBLEWARD_SFML3
-
 bool startsWith(const std::string& line, const char* prefix) {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
+
+#if !BRAMBLEWARD_SFML3
 
 // Whether a line the sound libraries wrote while no device opened reports that failure:
 // ALSA speaks only when a device is opened through it (its configuration's search for the
@@ -80,17 +80,34 @@ bool reportsNoDevice(const std::string&) {
 // that has not ended by then counts as no device; its answer, when it comes, is the next
 // look's. The thread and what it shares live to the end of the program (the thread may still
 // wait on a server when the game ends).
+// The end of a look: whether it found a device, and what was written to standard error while
+// it looked (held back for the whole look, however long, so that nothing the libraries say of
+// it comes out unsorted after the game has stopped waiting).
+struct LookAnswer {
+    bool device = false;
+    std::string said;
+};
+
+// Looks for a device with standard error held meanwhile.
+LookAnswer lookHeld() {
+    HeldStandardError held;
+    LookAnswer answer;
+    answer.device = openDefaultDevice();
+    answer.said = held.release();
+    return answer;
+}
+
 class DeviceLooker {
   public:
-    // Whether the last look found a device, within `wait`: starts a look unless one is on its
-    // way or has ended unread. Nothing when no answer has come by then.
-    std::optional<bool> look(std::chrono::milliseconds wait) {
+    // The last look's answer, within `wait`: starts a look unless one is on its way or has
+    // ended unread. Nothing when no answer has come by then.
+    std::optional<LookAnswer> look(std::chrono::milliseconds wait) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!thread_) {
             try {
                 thread_.emplace([this] { run(); });
             } catch (const std::system_error&) {
-                return openDefaultDevice(); // no thread to be had: the look waits, as it must
+                return lookHeld(); // no thread to be had: the look waits, as it must
             }
         }
         if (!asked_ && !answer_) {
@@ -98,7 +115,7 @@ class DeviceLooker {
             wake_.notify_one();
         }
         answered_.wait_for(lock, wait, [this] { return answer_.has_value(); });
-        const std::optional<bool> answer = answer_;
+        std::optional<LookAnswer> answer = std::move(answer_);
         answer_.reset();
         return answer;
     }
@@ -109,10 +126,10 @@ class DeviceLooker {
         for (;;) {
             wake_.wait(lock, [this] { return asked_; });
             lock.unlock();
-            const bool device = openDefaultDevice();
+            LookAnswer answer = lookHeld();
             lock.lock();
             asked_ = false;
-            answer_ = device;
+            answer_ = std::move(answer);
             answered_.notify_one();
         }
     }
@@ -121,7 +138,7 @@ class DeviceLooker {
     std::condition_variable wake_;     // a look is asked for
     std::condition_variable answered_; // a look has ended
     bool asked_ = false;               // a look asked for and not yet ended
-    std::optional<bool> answer_;       // the end of a look, not yet read
+    std::optional<LookAnswer> answer_; // the end of a look, not yet read
     std::optional<std::thread> thread_;
 };
 
@@ -135,33 +152,37 @@ DeviceLooker& deviceLooker() {
 constexpr std::chrono::milliseconds kFirstLookWait{2000};
 constexpr std::chrono::milliseconds kLaterLookWait{10};
 
-// Looks for a device as `look` does, standard error held meanwhile; says what the libraries
-// said as audioDeviceAvailable tells.
-template <typename Look> bool lookSaying(bool quiet, Look look) {
-    HeldStandardError held;
-    const bool device = look();
-    const std::string said = held.release();
+// Passes on what was said during a look, as audioDeviceAvailable tells; the game's own lines
+// (written meanwhile by the game, while standard error was held) always.
+void sayAfterLook(const LookAnswer& answer, bool quiet) {
+    const std::string& said = answer.said;
     std::size_t start = 0;
     while (start < said.size()) {
         std::size_t end = said.find('\n', start);
         end = end == std::string::npos ? said.size() : end + 1;
         const std::string line = said.substr(start, end - start);
-        if (!quiet && (device || !reportsNoDevice(line))) std::fputs(line.c_str(), stderr);
+        if (startsWith(line, "brambleward: ") ||
+            (!quiet && (answer.device || !reportsNoDevice(line)))) {
+            std::fputs(line.c_str(), stderr);
+        }
         start = end;
     }
-    return device;
 }
 
 } // namespace
 
 bool audioDeviceAvailable(bool quiet) {
-    return lookSaying(quiet, [quiet] {
-        return deviceLooker().look(quiet ? kLaterLookWait : kFirstLookWait).value_or(false);
-    });
+    const std::optional<LookAnswer> answer =
+        deviceLooker().look(quiet ? kLaterLookWait : kFirstLookWait);
+    if (!answer) return false;
+    sayAfterLook(*answer, quiet);
+    return answer->device;
 }
 
 bool audioDeviceAvailableNow(bool quiet) {
-    return lookSaying(quiet, [] { return openDefaultDevice(); });
+    const LookAnswer answer = lookHeld();
+    sayAfterLook(answer, quiet);
+    return answer.device;
 }
 
 #if !BRAMBLEWARD_SFML3
