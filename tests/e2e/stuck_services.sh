@@ -40,13 +40,14 @@ stuck_holding() {
              END { for (n in open) if (n > last) last = n; if (last) print last }' "$1")
     [[ -n "$n" ]] && echo "$n"
 }
+stuck_holds() { stuck_holding "$1" >/dev/null; }
 # Waits until the stuck server writing into LOG holds a connection, then for 10 more frames of
 # the game: the connection must be held still. A game that waited for the server would show
 # no frame until its sound library gave the connection up. (The game may give a look up
 # itself, after seconds; ten frames are a sixth of one.)
 expect_frames_while_held() {
     local log=$1 what=$2 n
-    e2e_wait_until 10 "the game never connected to the stuck $what" stuck_holding "$log"
+    e2e_wait_until 10 "the game never connected to the stuck $what" stuck_holds "$log"
     n=$(stuck_holding "$log")
     e2e_wait_frames 10
     ! grep -q "^closed $n\$" "$log" ||
@@ -121,8 +122,15 @@ e2e_wait_until 10 "the game has no stream on the sound server" e2e_game_streamin
 e2e_sound_server_stop
 reopen_log="$E2E_TMP/sound-reopen.log"
 start_stuck "$E2E_SERVER_DIR/socket" "$reopen_log"
-e2e_play "- - 130" # two looks for the device, at least
-e2e_wait_until 10 "the game never looked for its device on the stuck server" stuck_taken "$reopen_log"
+# The game sees the loss at one of its once-a-second checks (SFML 3's engine tells it a check
+# or two later than OpenAL does), and looks for a device at the next: frames are played until a
+# look has reached the stuck server, 30 at a time, 40 seconds of frames at the most.
+played=0
+until stuck_taken "$reopen_log"; do
+    ((played < 2400)) || e2e_fail "the game never looked for its device on the stuck server in $played frames"
+    e2e_play "- - 30"
+    played=$((played + 30))
+done
 n=$(stuck_holding "$reopen_log") || e2e_fail "the stuck sound server holds no connection"
 e2e_play "- - 10"
 ! grep -q "^closed $n\$" "$reopen_log" ||
