@@ -119,6 +119,9 @@ e2e_start_scripted_game "${E2E_PULSE[@]}"
 e2e_wait_window
 e2e_play "- - 10"
 e2e_wait_until 10 "the game has no stream on the sound server" e2e_game_streaming
+# Seconds of play on it first: under SFML 3 the game knows its device is lost by its sound
+# standing still, which counts only once the sound has been seen moving (a check a second).
+e2e_play "- - 180"
 e2e_sound_server_stop
 reopen_log="$E2E_TMP/sound-reopen.log"
 start_stuck "$E2E_SERVER_DIR/socket" "$reopen_log"
