@@ -62,16 +62,10 @@ MODULES
 bw_web_cmake_library() {
     local source=$1 build=$2 prefix=$3
     shift 3
-    emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$build.configure.log" 2>&1 || {
-        tail -n 40 "$build.configure.log" >&2
-        return 1
-    }
-    nice -n 15 cmake --build "$build" -j2 >"$build.build.log" 2>&1 || {
-        tail -n 40 "$build.build.log" >&2
-        return 1
-    }
-    cmake --install "$build" >/dev/null
+    bw_logged "$build.configure.log" emcmake cmake -S "$source" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
+        bw_logged "$build.build.log" nice -n 15 cmake --build "$build" -j2 &&
+        cmake --install "$build" >/dev/null
 }
 
 # The folder the libraries of this recipe and compiler are installed into, named by a hash of
@@ -80,7 +74,7 @@ bw_web_prefix() {
     local recipe
     recipe=$( (
         echo "freetype $BW_WEB_FREETYPE_RELEASE"
-        declare -f bw_windows_fetch_source bw_web_freetype_modules bw_web_cmake_library \
+        declare -f bw_windows_fetch_source bw_logged bw_web_freetype_modules bw_web_cmake_library \
             bw_web_build_libraries
         emcc --version | head -n 1
         dpkg-query -W -f='${Version}\n' emscripten googletest nlohmann-json3-dev

@@ -40,7 +40,7 @@ bw_windows_prefix() {
     local recipe
     recipe=$( (
         printf '%s\n' "${BW_WINDOWS_SOURCES[@]}"
-        declare -f bw_windows_fetch_source bw_windows_cmake_library bw_windows_build_library
+        declare -f bw_windows_fetch_source bw_logged bw_windows_cmake_library bw_windows_build_library
         cat "$BW_WINDOWS_SCRIPTS/toolchain.cmake"
         "$BW_MINGW-g++-posix" --version | head -n 1
         dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev
@@ -90,23 +90,27 @@ bw_windows_fetch_source() {
     basename "$orig" >"$dir/version"
 }
 
+# Runs one step of a library's build with its output in LOG, and shows the log's end when the
+# step fails.
+bw_logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        return 1
+    }
+}
+
 # Configures, builds and installs one library's CMake project into the prefix.
 bw_windows_cmake_library() {
     local source=$1 build=$2 prefix=$3
     shift 3
-    cmake -S "$source" -B "$build" -G Ninja \
+    bw_logged "$build.configure.log" cmake -S "$source" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$BW_WINDOWS_SCRIPTS/toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        "$@" >"$build.configure.log" 2>&1 || {
-        tail -n 40 "$build.configure.log" >&2
-        return 1
-    }
-    nice -n 15 cmake --build "$build" -j2 >"$build.build.log" 2>&1 || {
-        tail -n 40 "$build.build.log" >&2
-        return 1
-    }
-    cmake --install "$build" >/dev/null
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" &&
+        bw_logged "$build.build.log" nice -n 15 cmake --build "$build" -j2 &&
+        cmake --install "$build" >/dev/null
 }
 
 # Copies a library's licence texts into the prefix's licences/<name>/: Debian's copyright
