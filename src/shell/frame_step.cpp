@@ -61,8 +61,8 @@ bool stepFrame(GameRun& run) {
         dropWindowEvents(run.media);
         const ScriptReader::Step step = run.script->advance(input.held);
         if (step == ScriptReader::Step::Error) {
-            std::fprintf(stderr, "brambleward: the input script \"%s\": %s\n", run.scriptPath,
-                         run.script->error().c_str());
+            std::fprintf(stderr, "brambleward: the input script \"%s\": %s\n",
+                         run.switches.inputScript.c_str(), run.script->error().c_str());
             run.status = 2;
             return false;
         }
@@ -78,7 +78,8 @@ bool stepFrame(GameRun& run) {
     if (run.pacingLog.enabled()) run.presentedNs = monotonicNs();
     ++run.frames;
     run.frameLog.frame(run.frames, run.game);
-    if (run.quitAfter > 0 && run.frames >= run.quitAfter) run.game.windowOpen = false;
+    const long quitAfter = run.switches.quitAfter;
+    if (quitAfter > 0 && run.frames >= quitAfter) run.game.windowOpen = false;
     return true;
 }
 

@@ -5,7 +5,6 @@
 // tests asked for and counts itself against BRAMBLEWARD_QUIT_AFTER.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -38,17 +37,14 @@ RunSwitches readRunSwitches();
 // A running game: its state, its media, the logs and the script, and what the frames so far
 // have done.
 struct GameRun {
-    GameRun(Game& g, Media& m, const RunSwitches& switches, ScriptReader* reader)
-        : game(g), media(m), quitAfter(switches.quitAfter), pacing(switches.pacing), script(reader),
-          scriptPath(switches.inputScript.c_str()), pacingLog(switches.pacingLog.c_str()),
-          frameLog(switches.frameLog.c_str()) {}
+    GameRun(Game& g, Media& m, const RunSwitches& s, ScriptReader* reader)
+        : game(g), media(m), switches(s), script(reader), pacingLog(s.pacingLog.c_str()),
+          frameLog(s.frameLog.c_str()) {}
 
     Game& game;
     Media& media;
-    long quitAfter;
-    Pacing pacing;
-    ScriptReader* script;   // null: the window's keys
-    const char* scriptPath; // the switches' own, which outlive the run
+    const RunSwitches& switches; // outlive the run
+    ScriptReader* script;        // null: the window's keys
     PacingLog pacingLog;
     FrameLog frameLog;
 

@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
 
         // The desktop's loop: a frame, then the wait for the next one's deadline.
         bw::FrameLimiter limiter;
-        if (run.pacing == bw::Pacing::Game) limiter.start();
+        if (switches.pacing == bw::Pacing::Game) limiter.start();
         while (game->windowOpen && bw::stepFrame(run)) {
-            if (run.pacing == bw::Pacing::Game) limiter.waitForDeadline();
+            if (switches.pacing == bw::Pacing::Game) limiter.waitForDeadline();
             if (run.pacingLog.enabled()) {
                 run.pacingLog.frame(run.presentedNs,
-                                    run.pacing == bw::Pacing::Library ? run.presentedNs
-                                                                      : bw::monotonicNs(),
+                                    switches.pacing == bw::Pacing::Library ? run.presentedNs
+                                                                           : bw::monotonicNs(),
                                     bw::mediaWindowSeen(*media));
             }
         }
