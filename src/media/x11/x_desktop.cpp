@@ -6,6 +6,7 @@
 #include <X11/extensions/scrnsaver.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -53,6 +54,19 @@ bool localServerListens(const char* name) {
     return listensAt("@" + path) || listensAt(path);
 }
 
+// Whether the local X server keeps taking connections for a second: one that is ending closes
+// its clients' connections first and stops listening a moment later (longer on a busy
+// machine), so a server that went away is known by its listening stopping within that time.
+bool localServerStaysUp(const char* name) {
+    constexpr int kLooks = 50;
+    const timespec pause{0, 20'000'000}; // 20 ms
+    for (int i = 0; i < kLooks; ++i) {
+        if (!localServerListens(name)) return false;
+        nanosleep(&pause, nullptr);
+    }
+    return true;
+}
+
 // Xlib calls this when a connection to the X server breaks; were it to return, Xlib would
 // print its own report and exit. The exit handlers must not run: SFML's and the OpenGL
 // driver's would talk to the dead server again, and the sound library's would complain
@@ -62,7 +76,7 @@ bool localServerListens(const char* name) {
 int endOnBrokenConnection(Display* display) {
     const char* name = display ? DisplayString(display) : nullptr;
     if (!name || !*name) name = "?";
-    if (localServerListens(name)) {
+    if (localServerStaysUp(name)) {
         std::fprintf(stderr,
                      "brambleward: the display \"%s\" closed the game's connection (its X server "
                      "still runs: another program had the game cut off)\n",
