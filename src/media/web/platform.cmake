@@ -1,0 +1,5 @@
+# The browser's platform (emscripten, no SFML): it answers platform.h and media.h itself. The
+# game's target (packaging/web/web.cmake) compiles these sources and links with these options.
+set(BRAMBLEWARD_WEB_FONT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_font.cpp)
+set(BRAMBLEWARD_WEB_SOUND_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_sound.cpp)
+set(BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS)

@@ -1,0 +1,45 @@
+// The game's font in the browser: FreeType's glyphs of the pack's font at the size every text
+// is drawn at, in one atlas of coverage, and texts laid out as the desktop lays them out (the
+// same advances, kerning and line spacing, so that every text sits where it does there).
+#pragma once
+
+namespace bw {
+
+// One glyph of a laid-out text: where it lies, in the text's own pixels at scale 1 with the
+// text's origin (its position) at (0, 0), and where its coverage lies in the font's atlas, in
+// atlas pixels.
+struct GlyphQuad {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+class WebFont {
+  public:
+    WebFont();
+    ~WebFont();
+    WebFont(const WebFont&) = delete;
+    WebFont& operator=(const WebFont&) = delete;
+
+    // Loads the font file and makes the glyphs of the printable ASCII characters at the game's
+    // text size into the atlas, once, at start-up. False when the font cannot draw text (a
+    // missing or unreadable file, a font without outlines), having said why in one line.
+    bool load(const char* file);
+    bool draws() const;
+
+    // The atlas: one byte of coverage a pixel, rows from the top.
+    int atlasWidth() const;
+    int atlasHeight() const;
+    const unsigned char* atlasPixels() const;
+
+    // Lays `string` out as the desktop does and writes the quads of its visible glyphs, at
+    // most `capacity` of them; returns how many it wrote. Allocates nothing.
+    int layout(const char* string, GlyphQuad* quads, int capacity) const;
+    // The laid-out text's width at scale 1, as the desktop measures it.
+    float width(const char* string) const;
+
+  private:
+    struct Glyphs;
+    Glyphs* glyphs_ = nullptr;
+};
+
+} // namespace bw
