@@ -2,4 +2,4 @@
 # game's target (packaging/web/web.cmake) compiles these sources and links with these options.
 set(BRAMBLEWARD_WEB_FONT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_font.cpp)
 set(BRAMBLEWARD_WEB_SOUND_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_sound.cpp)
-set(BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS)
+set(BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/web_sound.js")
