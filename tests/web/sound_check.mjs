@@ -30,7 +30,8 @@ const origin = 'http://sound.check';
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 function served(url) {
   const path = new URL(url).pathname;
-  const file = path.startsWith('/build/') ? join(build, 'tests/web', path.slice(7))
+  const file = path.startsWith('/build/')  ? join(build, 'tests/web', path.slice(7))
+             : path.startsWith('/pack/') ? join(build, 'data', path.slice(6))
                                           : join(here, path.slice(1));
   return existsSync(file) ? {status: 200, contentType: types[extname(file)], body: readFileSync(file)}
                           : {status: 404, body: ''};
@@ -104,6 +105,15 @@ for (const [what, wake] of [
     fail(`after ${what}`, `the channels peak at ${peaks.map(p => p.toFixed(4))}, the desktop at ${want}`);
   else console.log(`sound: the real context waits for ${what}, then plays the title music at its level (peaks ${peaks.map(p => p.toFixed(4))})`);
   checkSaid(`the real context and ${what}`, said);
+  await context.close();
+}
+
+// The data pack's own files: each read without a word, and how long that takes.
+{
+  const {context, page, said} = await openPage();
+  const milliseconds = await page.evaluate(() => openPack());
+  if (said.length > 0) fail('the data pack\'s sounds', `the page said: ${said.join(' | ')}`);
+  else console.log(`sound: the data pack's six sounds read into buffers in ${milliseconds.toFixed(1)} ms`);
   await context.close();
 }
 

@@ -308,3 +308,22 @@ function liveLevels() {
     look();
   });
 }
+
+// The data pack's own six files (served under pack/), read as the game opens its sound;
+// resolves to how long the opening took, in milliseconds.
+function openPack() {
+  var names = ['poppy', 'whitefire', 'boss', 'dead', 'pluck1', 'pluck2'];
+  return Promise.all(names.map(function(name) {
+    return fetch('pack/sound/' + name + '.wav').then(function(response) {
+      return response.arrayBuffer();
+    });
+  })).then(function(files) {
+    FS.mkdir('sound');
+    files.forEach(function(bytes, i) {
+      FS.writeFile('sound/' + names[i] + '.wav', new Uint8Array(bytes));
+    });
+    var begin = performance.now();
+    Module._bw_check_open();
+    return performance.now() - begin;
+  });
+}
