@@ -45,14 +45,17 @@ function fail(what, why) {
 }
 
 // A page of its own with the program loaded; what it says on its console is kept.
-async function openPage() {
+async function openPage(query = '') {
   const context = await browser.newContext();
   const page = await context.newPage();
   const said = [];
-  page.on('console', message => said.push(message.text()));
+  // (The browser's own warnings, such as its word on a context held until a gesture, aside.)
+  page.on('console', message => {
+    if (message.type() !== 'warning') said.push(message.text());
+  });
   page.on('pageerror', error => said.push(`page error: ${error.message}`));
   await page.route(`${origin}/**`, route => route.fulfill(served(route.request().url())));
-  await page.goto(`${origin}/sound_check.html`);
+  await page.goto(`${origin}/sound_check.html${query}`);
   await page.waitForFunction(() => window.soundCheckReady === true, null, {timeout: 60000});
   return {context, page, said};
 }
@@ -78,15 +81,16 @@ for (const name of scenarios) {
   await context.close();
 }
 
-// The real context (held suspended from its start, as a player's browser holds it: the page
-// does that) stays so, its clock at 0, until the first key or click wakes it; then the title
-// music plays at 40 from the stereo file, 0.4 of each channel's peak (0.5 and 0.25).
+// The real context, made as the page starts, stays suspended, its clock at 0, until the first
+// key or click wakes it; then the title music plays at 40 from the stereo file, 0.4 of each
+// channel's peak (0.5 and 0.25). (Playwright runs the test's scripts as the player's gesture:
+// the sound is opened by the page itself, and only a key or a click resumes the context.)
 for (const [what, wake] of [
   ['a key', page => page.keyboard.press('ArrowRight')],
   ['a click', page => page.mouse.click(5, 5)],
 ]) {
-  const {context, page, said} = await openPage();
-  const before = await page.evaluate(() => openLive());
+  const {context, page, said} = await openPage('?live');
+  const before = await page.evaluate(() => liveState());
   if (before.state !== 'suspended' || before.time !== 0)
     fail(`before ${what}`, `the context is ${before.state} at ${before.time} s`);
   await wake(page);

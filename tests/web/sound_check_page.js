@@ -245,16 +245,12 @@ function runScenario(name) {
 }
 
 // The real context: taken where the sound makes it (the window's AudioContext constructor, as a
-// test's init script can), and its output tapped where the sound connects to it. Headless
-// chromium lets a page sound without a key or a click (156, also with
-// --autoplay-policy=user-gesture-required), so the context is held as a player's browser
-// holds it: suspended from its start, its clock standing at 0.
+// test's init script can), and its output tapped where the sound connects to it.
 var live = {context: null, analysers: null};
 function watchRealContext() {
   var Real = window.AudioContext;
   window.AudioContext = function() {
     live.context = new Real();
-    live.context.suspend();
     var splitter = live.context.createChannelSplitter(2);
     live.analysers = [0, 1].map(function(c) {
       var analyser = live.context.createAnalyser();
@@ -273,13 +269,18 @@ function watchRealContext() {
   };
 }
 
-// Opens the sound on the real context with the title music started; resolves, after a few
-// animation frames, to the context's state and clock.
+// Opens the sound on the real context with the title music started, as the game does, from the
+// page's own start (sound_check.html?live): a script run by the test tool counts as the
+// player's gesture.
 function openLive() {
   writeFiles(undefined);
   watchRealContext();
   Module._bw_check_open();
   areaMusic('poppy');
+}
+
+// After a few animation frames: the real context's state and clock.
+function liveState() {
   return new Promise(function(resolve) {
     var frames = 0;
     var frame = function() {
