@@ -34,15 +34,19 @@ bool isSoundFile(Sound sound) {
     return sound > Sound::None && sound < Sound::Count;
 }
 
+// The whole file (read straight into the vector: the browser build's stack is small).
 std::vector<unsigned char> readFile(const char* path, bool& found) {
     std::vector<unsigned char> bytes;
     std::FILE* file = std::fopen(path, "rb");
     found = file != nullptr;
     if (file == nullptr) return bytes;
-    unsigned char block[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + n);
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        }
+    }
     std::fclose(file);
     return bytes;
 }
