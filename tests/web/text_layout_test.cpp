@@ -13,10 +13,13 @@
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,24 @@
 #include "media/sfml/sfml_versions.h"
 #include "media/text_layout.h"
 #include "media/web/web_font.h"
+
+// Every allocation through operator new is counted, so that a test can see that laying a text
+// out allocates nothing (the array and nothrow forms come here too).
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size > 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -157,6 +178,24 @@ TEST_F(TextLayout, BrowserFontMeasuresAndPlacesAsTheDesktop) {
         }
         EXPECT_EQ(q, count) << what;
     }
+}
+
+// The browser's font lays texts out and measures them in a steady frame: nothing allocated.
+TEST_F(TextLayout, BrowserFontAllocatesNothingToLayOutOrMeasure) {
+    bw::WebFont web;
+    ASSERT_TRUE(web.load(kFontFile.c_str()));
+    const std::vector<std::string> texts = allTexts();
+    std::vector<bw::GlyphQuad> quads(512);
+    const long before = allocations.load();
+    int glyphs = 0;
+    float width = 0;
+    for (const std::string& string : texts) {
+        width += web.width(string.c_str());
+        glyphs += web.layout(string.c_str(), quads.data(), static_cast<int>(quads.size()));
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_GT(glyphs, 0);
+    EXPECT_GT(width, 0);
 }
 
 // The browser's atlas holds each glyph's coverage as FreeType renders it, with a transparent
