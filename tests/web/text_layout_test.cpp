@@ -169,10 +169,15 @@ TEST_F(TextLayout, BrowserFontMeasuresAndPlacesAsTheDesktop) {
                 EXPECT_EQ(quad.top, pen.y + 30 + (bounds.top - 1)) << what << " character " << i;
             }
             // The quad shows the glyph's bitmap and its one-pixel border, at scale 1.
-            const bw::sfml::Box rect{static_cast<float>(sfGlyph.textureRect.width),
-                                     static_cast<float>(sfGlyph.textureRect.height), 0, 0};
-            EXPECT_EQ(quad.u1 - quad.u0, rect.left + 2) << what << " character " << i;
-            EXPECT_EQ(quad.v1 - quad.v0, rect.top + 2) << what << " character " << i;
+#if BRAMBLEWARD_SFML3
+            const sf::Vector2i rect = sfGlyph.textureRect.size;
+#else
+            const sf::Vector2i rect{sfGlyph.textureRect.width, sfGlyph.textureRect.height};
+#endif
+            EXPECT_EQ(quad.u1 - quad.u0, static_cast<float>(rect.x + 2))
+                << what << " character " << i;
+            EXPECT_EQ(quad.v1 - quad.v0, static_cast<float>(rect.y + 2))
+                << what << " character " << i;
             EXPECT_EQ(quad.right - quad.left, quad.u1 - quad.u0) << what;
             EXPECT_EQ(quad.bottom - quad.top, quad.v1 - quad.v0) << what;
         }
