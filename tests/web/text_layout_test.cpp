@@ -49,6 +49,20 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
+// Where sf::Text draws character i of `string`: findCharacterPos gives the pen before the
+// kerning of the pair that the character ends (SFML 2.6 draws it after), counted from the
+// text's top (the pen's y less the character size).
+sf::Vector2f drawnPen(const sf::Text& text, const sf::Font& font, const std::string& string,
+                      std::size_t i) {
+    sf::Vector2f pen = text.findCharacterPos(i);
+    if (i > 0) {
+        const sf::String pair(string.substr(i - 1, 2).c_str());
+        pen.x += font.getKerning(pair[0], pair[1], 30);
+    }
+    pen.y += 30;
+    return pen;
+}
+
 const std::string kFontFile = BRAMBLEWARD_PACK_DIR "/Eurostib.TTF";
 
 // The rules of the SFML this program links.
@@ -117,12 +131,12 @@ TEST_F(TextLayout, LaysEveryTextOutAsSfText) {
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
             ASSERT_LT(g, count) << what;
             const bw::LaidGlyph& glyph = laid[static_cast<std::size_t>(g++)];
-            // findCharacterPos counts from the text's top (the pen's y less the size) and,
-            // unlike the drawing, does not skip carriage returns: only texts without one.
+            // findCharacterPos, unlike the drawing, does not skip carriage returns: only
+            // texts without one.
             if (string.find('\r') == std::string::npos) {
-                const sf::Vector2f pen = text.findCharacterPos(i);
+                const sf::Vector2f pen = drawnPen(text, sfFont(), string, i);
                 EXPECT_EQ(glyph.x, pen.x) << what << " character " << i;
-                EXPECT_EQ(glyph.y - bw::kTextCharacterSize, pen.y) << what << " character " << i;
+                EXPECT_EQ(glyph.y, pen.y) << what << " character " << i;
             }
             const sf::Glyph& sfGlyph =
                 sfFont().getGlyph(sf::String(string.substr(i, 1).c_str())[0], 30, false);
@@ -164,9 +178,9 @@ TEST_F(TextLayout, BrowserFontMeasuresAndPlacesAsTheDesktop) {
             ASSERT_LT(q, count) << what;
             const bw::GlyphQuad& quad = quads[static_cast<std::size_t>(q++)];
             if (string.find('\r') == std::string::npos) {
-                const sf::Vector2f pen = text.findCharacterPos(i);
+                const sf::Vector2f pen = drawnPen(text, sfFont(), string, i);
                 EXPECT_EQ(quad.left, pen.x + (bounds.left - 1)) << what << " character " << i;
-                EXPECT_EQ(quad.top, pen.y + 30 + (bounds.top - 1)) << what << " character " << i;
+                EXPECT_EQ(quad.top, pen.y + (bounds.top - 1)) << what << " character " << i;
             }
             // The quad shows the glyph's bitmap and its one-pixel border, at scale 1.
 #if BRAMBLEWARD_SFML3
