@@ -8,10 +8,7 @@ namespace bw {
 
 namespace {
 
-FT_Int32 loadFlags(GlyphRules rules) {
-    if (rules == GlyphRules::Sfml3) return FT_LOAD_TARGET_NORMAL;
-    return FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT;
-}
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT;
 
 struct Deltas {
     FT_Pos lsb = 0, rsb = 0;
@@ -21,7 +18,7 @@ struct Deltas {
 LayoutGlyph measureGlyph(FT_Face face, FT_UInt index, GlyphRules rules, Deltas& deltas, int code,
                          GlyphBitmapSink sink, void* context) {
     LayoutGlyph glyph;
-    if (FT_Load_Glyph(face, index, loadFlags(rules)) != 0) return glyph;
+    if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return glyph;
     FT_Glyph description = nullptr;
     if (FT_Get_Glyph(face->glyph, &description) != 0) return glyph;
     FT_Glyph_To_Bitmap(&description, FT_RENDER_MODE_NORMAL, nullptr, 1);

@@ -8,8 +8,6 @@
 //     kerning from the table unfitted plus the autohinter's side-bearing deltas of the pair
 //     (the right one's of the first, the left one's of the second), rounded to a pixel: a
 //     pixel more or less between many pairs even in a font without a kerning table.
-//   - SFML 3: as 2.6, but the glyphs come from the font's own hinting (the autohinter only
-//     where the font has none), so that their advances and boxes may differ too.
 #pragma once
 
 #include <ft2build.h>
@@ -19,7 +17,7 @@
 
 namespace bw {
 
-enum class GlyphRules { Sfml25, Sfml26, Sfml3 };
+enum class GlyphRules { Sfml25, Sfml26 };
 
 // The browser's: Debian 12's SFML, the one the game's tests run with on the desktop.
 constexpr GlyphRules kBrowserGlyphRules = GlyphRules::Sfml25;

@@ -115,6 +115,11 @@ void expectSameBox(const bw::TextBox& ours, const sf::FloatRect& sfml, const std
 
 // The bounds, the pen where each glyph is drawn and each glyph's quad, as sf::Text has them.
 TEST_F(TextLayout, LaysEveryTextOutAsSfText) {
+    if (SFML_VERSION_MAJOR >= 3) {
+        // SFML 3.1 shapes texts with HarfBuzz (the font's own positioning tables, its own
+        // hinting): the browser follows Debian 12's SFML, and the layout knows 2.5 and 2.6.
+        GTEST_SKIP() << "SFML 3 shapes texts; the layout follows SFML 2.5 and 2.6";
+    }
     sf::Text text = bw::sfml::textOf(sfFont());
     std::vector<bw::LaidGlyph> laid(512);
     for (const std::string& string : allTexts()) {
