@@ -9,6 +9,11 @@
 // clock standing at 0; a source started meanwhile starts at that time, so the title music
 // plays from its beginning once the first keydown or pointerdown (listened for on the window,
 // before anything else sees it) resumes the context.
+//
+// A test finds the context where the sound makes it: `new window.AudioContext()` (or
+// webkitAudioContext), once, as the game opens its sound at start-up; an init script that
+// wraps that constructor holds it, and the voices' gains are connected to its destination
+// (tests/web/sound_check_page.js taps them there).
 mergeInto(LibraryManager.library, {
   $bwSound: {
     context: null,
