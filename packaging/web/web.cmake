@@ -36,6 +36,8 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # grows as the native game's does; its runtime stays after main() returns, the frames running
 # from the browser's animation frames. WebGL 2 where the browser has it, else WebGL 1.
 include(${CMAKE_SOURCE_DIR}/src/media/web/platform.cmake)
+# FreeType for the font: the browser build's, from the libraries' prefix.
+find_package(Freetype REQUIRED)
 # stb_image decodes the pictures: Debian's libstb-dev, its own folder only (never the machine's
 # /usr/include, whose headers are not emscripten's).
 set(BRAMBLEWARD_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "stb's headers (libstb-dev)")
