@@ -286,12 +286,15 @@ Size mediaLoadPicture(Media& media, Pic pic) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    unsigned char* pixels = stbi_load(path, &width, &height, &channels, 4);
+    std::FILE* file = std::fopen(path, "rb");
+    unsigned char* pixels =
+        file ? stbi_load_from_file(file, &width, &height, &channels, 4) : nullptr;
+    if (file) std::fclose(file);
     if (!pixels) {
         if (!webLibraryReportsQuiet) {
             std::fprintf(stderr,
                          "brambleward: cannot load the picture \"%s\" (%s); it stays empty\n", path,
-                         stbi_failure_reason());
+                         file ? stbi_failure_reason() : "no such file");
         }
         return {};
     }
