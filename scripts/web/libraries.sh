@@ -8,6 +8,7 @@ BW_WEB_BUILD_PACKAGES=(
     emscripten # emcc, emcmake, and the C and C++ libraries built for WebAssembly
     googletest # GoogleTest's sources (/usr/src/googletest), for the headless tests
     nlohmann-json3-dev # the tests' JSON reader (headers only)
+    libstb-dev # stb_image, the game's PNG decoder in the page (headers only)
     dpkg-dev debian-archive-keyring # fetching and unpacking FreeType's source package
 )
 BW_WEB_TEST_PACKAGES=(

@@ -20,13 +20,20 @@ void FrameLog::window(unsigned long id) {
     std::fflush(file_);
 }
 
-void FrameLog::frame(long frame, const Game& game) {
-    if (!file_) return;
+int frameLogLine(char* buffer, std::size_t size, long frame, const Game& game) {
     int shots = 0;
     for (const Projectile& shot : game.playerShots)
         shots += shot.live ? 1 : 0;
-    std::fprintf(file_, "%ld %d %d %.1f %.1f %d\n", frame, game.gameState, game.areaNumber,
-                 static_cast<double>(game.player.x), static_cast<double>(game.player.y), shots);
+    return std::snprintf(buffer, size, "%ld %d %d %.1f %.1f %d", frame, game.gameState,
+                         game.areaNumber, static_cast<double>(game.player.x),
+                         static_cast<double>(game.player.y), shots);
+}
+
+void FrameLog::frame(long frame, const Game& game) {
+    if (!file_) return;
+    char line[kFrameLogLineSize];
+    frameLogLine(line, sizeof line, frame, game);
+    std::fprintf(file_, "%s\n", line);
     std::fflush(file_);
 }
 

@@ -6,11 +6,20 @@
 // game's window.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 namespace bw {
 
 struct Game;
+
+// Room for any frame's line, the largest floats' places included.
+inline constexpr std::size_t kFrameLogLineSize = 160;
+
+// Writes the frame's line, "FRAME STATE AREA X Y SHOTS" without its line end, into `buffer`
+// (at most `size` bytes, the terminating zero included), as the log writes it; returns its
+// length, as snprintf does. Allocates nothing.
+int frameLogLine(char* buffer, std::size_t size, long frame, const Game& game);
 
 class FrameLog {
   public:

@@ -5,29 +5,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "media/sfml/sfml_versions.h"
+#include "media/sharp_bilinear.h"
 
 namespace bw {
 
 namespace {
 
-// Sharp bilinear filtering, for scales between whole numbers. Sampled at a window pixel's
-// centre, the canvas gives the colour of the picture pixel under it, untouched, except within
-// half a window pixel of the pixel's edge, where it blends linearly into its neighbour: the
-// texture coordinate is pulled to the middle of its picture pixel unless it lies that close
-// to an edge, and the texture's own bilinear filtering does the blend. At a whole-number scale
-// this is exactly nearest sampling; in between, each block is sharp with an edge one window
-// pixel wide, where plain bilinear filtering would smear every pixel across the next.
-constexpr const char* kSharpBilinear = R"(
+// Sharp bilinear filtering between whole scales (media/sharp_bilinear.h), for the canvas drawn
+// into the window.
+constexpr const char* kSharpBilinearMain = R"(
 uniform sampler2D picture;
 uniform vec2 size;  // the picture in pixels, 640 x 480
 uniform vec2 scale; // window pixels for one picture pixel, each way
 void main() {
-    vec2 at = gl_TexCoord[0].xy * size;
-    vec2 edge = floor(at + 0.5);
-    vec2 near = clamp((at - edge) * scale, -0.5, 0.5);
-    gl_FragColor = gl_Color * texture2D(picture, (edge + near) / size);
+    vec2 at = sharpBilinearCoordinate(gl_TexCoord[0].xy, size, scale);
+    gl_FragColor = gl_Color * texture2D(picture, at);
 }
 )";
 
@@ -58,9 +53,10 @@ void WindowPicture::create(sf::RenderWindow& window) {
     if (hasCanvas_) {
         canvas_.clear(sf::Color::Black);
         picture_.emplace(canvas_.getTexture());
-        hasSharpBilinear_ =
-            sf::Shader::isAvailable() &&
-            sharpBilinear_.loadFromMemory(kSharpBilinear, sf::Shader::Type::Fragment);
+        hasSharpBilinear_ = sf::Shader::isAvailable() &&
+                            sharpBilinear_.loadFromMemory(std::string(kSharpBilinearCoordinate) +
+                                                              kSharpBilinearMain,
+                                                          sf::Shader::Type::Fragment);
         if (hasSharpBilinear_) {
             sharpBilinear_.setUniform("picture", sf::Shader::CurrentTexture);
             sharpBilinear_.setUniform("size", sf::Glsl::Vec2(kPictureWidth, kPictureHeight));

@@ -1,5 +1,8 @@
 # The browser's platform (emscripten, no SFML): it answers platform.h and media.h itself. The
 # game's target (packaging/web/web.cmake) compiles these sources and links with these options.
-set(BRAMBLEWARD_WEB_FONT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_font.cpp)
+set(BRAMBLEWARD_WEB_FONT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_font.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../font_glyphs.cpp)
+# The font's sources need FreeType (the browser build's, scripts/web/libraries.sh).
+set(BRAMBLEWARD_WEB_FONT_LIBRARIES Freetype::Freetype)
 set(BRAMBLEWARD_WEB_SOUND_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_sound.cpp)
 set(BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS)
