@@ -540,8 +540,23 @@ const waitForSound = (page, what) =>
     }, null, { timeout: hangMs, polling: 20 }).then((handle) => handle.jsonValue())
         .catch(async () => assert.fail(`${what}: no sound within ${hangMs / 1000} s (${JSON.stringify(await page.evaluate(() => window.__bramblewardTest.sound?.()))})`));
 
+// Waits until no sound reaches the speakers for half a second of the sound's own clock, or
+// no sound runs at all.
+const waitForSilence = (page, what) =>
+    page.waitForFunction(() => {
+        const test = window.__bramblewardTest;
+        const sound = test.sound();
+        const running = test.contexts.filter((c) => c.state === "running");
+        if (!running.length) return true;
+        const now = running[0].currentTime;
+        if (sound.peak > 1e-4) test.loudAt = now;
+        test.quietFrom ??= now;
+        return now - Math.max(test.loudAt ?? 0, test.quietFrom) >= 0.5;
+    }, null, { timeout: hangMs, polling: 20 })
+        .catch(async () => assert.fail(`${what}: the sound plays on (${JSON.stringify(await page.evaluate(() => window.__bramblewardTest.sound()))})`));
+
 describe("the sound and Escape", () => {
-    it("the sound starts with the first key: the context runs, the title music is heard", async () => {
+    it("the sound starts with the first key (the title music is heard) and stops with Escape", async () => {
         await withGame({}, async ({ page }) => {
             await waitForTitle(page);
             const before = await page.evaluate(() => window.__bramblewardTest.sound());
@@ -550,18 +565,20 @@ describe("the sound and Escape", () => {
             const sound = await waitForSound(page, "after the first key");
             figure(`the title music's loudest sample, after the first key: ${sound.peak.toFixed(3)}`);
             assert.equal((await page.evaluate(() => window.__bramblewardTest.log())).state, 0);
+            await page.keyboard.press("Escape");
+            await page.waitForSelector("#closed", { state: "visible", timeout: hangMs });
+            await waitForSilence(page, "after Escape");
         });
     });
 
-    it("Escape ends the game: the closed notice, no more frames, the music stops", async () => {
+    it("Escape ends the game: the closed notice, and no more frames", async () => {
         await withGame({}, async ({ page }) => {
-            await waitForTitle(page);
+            const story = await startStory(page);
             await page.evaluate(() => window.__bramblewardTest.recordKeys());
-            await page.keyboard.press("ArrowDown");
-            await waitForSound(page, "after the first key");
             await page.keyboard.press("Escape");
             await page.waitForSelector("#closed", { state: "visible", timeout: hangMs });
             assert.match(await page.textContent("#closed"), /The game has closed\./);
+            assert.equal(await noticeShown(page, "loading"), false, "#loading is hidden");
             // 30 animation frames of the page on, no frame of the game.
             const frames = await page.evaluate(() => new Promise((resolve) => {
                 const test = window.__bramblewardTest;
@@ -571,22 +588,14 @@ describe("the sound and Escape", () => {
                 requestAnimationFrame(tick);
             }));
             assert.equal(frames[1], frames[0], "frames after the game closed");
-            // The music stops: silence reaches the speakers for half a second of the sound's
-            // own clock, or the sound no longer runs at all.
-            await page.waitForFunction(() => {
-                const test = window.__bramblewardTest;
-                const sound = test.sound();
-                const running = test.contexts.filter((c) => c.state === "running");
-                if (!running.length) return true;
-                const now = running[0].currentTime;
-                if (sound.peak > 1e-4) test.loudAt = now;
-                test.quietFrom ??= now;
-                return now - Math.max(test.loudAt ?? 0, test.quietFrom) >= 0.5;
-            }, null, { timeout: hangMs, polling: 20 })
-                .catch(async () => assert.fail(`the music plays on after Escape (${JSON.stringify(await page.evaluate(() => window.__bramblewardTest.sound()))})`));
+            assert.ok(frames[0] > story.frame);
             const escape = (await page.evaluate(() => window.__bramblewardTest.keys))
                 .find(([kind, code]) => kind === "keydown" && code === "Escape");
-            assert.equal(escape?.[2], true, "Escape's default (leaving full screen, stopping the page) is prevented");
+            assert.equal(escape?.[2], true, "Escape's default (stopping the page's loading, leaving full screen) is prevented");
+            // Keys after the end change nothing and break nothing.
+            await page.keyboard.press("Space");
+            await page.keyboard.press("KeyP");
+            assert.equal(await page.evaluate(() => window.__bramblewardTest.lastFrame()), frames[0]);
         });
     });
 });
