@@ -7,12 +7,12 @@
 // node_modules/playwright-core), BW_WEB_CHROMIUM (by default the chromium on the path),
 // BW_WEB_SITE (build-web/site), BW_WEB_SCREENSHOTS (build-web/screenshots) and
 // E2E_HANG_SECONDS (how long a wait may last before it counts as a hang).
-import { spawn } from "node:child_process";
-import { accessSync, constants, mkdtempSync, rmSync } from "node:fs";
-import { createRequire } from "node:module";
+import {spawn} from "node:child_process";
+import {accessSync, constants, mkdtempSync, rmSync} from "node:fs";
+import {createRequire} from "node:module";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import {fileURLToPath} from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "..", "..", "..");
@@ -23,8 +23,8 @@ export const hangMs = 1000 * Number(process.env.E2E_HANG_SECONDS || 60);
 
 const playwrightFolder = process.env.BW_WEB_PLAYWRIGHT;
 if (!playwrightFolder) throw new Error("BW_WEB_PLAYWRIGHT names no folder with playwright-core");
-const { chromium } = createRequire(path.join(playwrightFolder, "node_modules", "/"))(
-    "playwright-core");
+const {chromium} =
+    createRequire(path.join(playwrightFolder, "node_modules", "/"))("playwright-core");
 
 // The chromium to drive: BW_WEB_CHROMIUM, else the first on the path.
 function chromiumPath() {
@@ -71,16 +71,18 @@ export async function launchBrowser(name, flags = []) {
         "--mute-audio",
         "--disable-dev-shm-usage",
         // chromium refuses to run as root with its sandbox (a chroot, a CI machine).
-        ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+        ...(process.getuid?.() === 0 ? [ "--no-sandbox" ] : []),
         ...flags,
         "about:blank",
     ];
     // In a process group of its own, so that its helpers (renderers, GPU) end with it.
-    const child = spawn(chromiumPath(), args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
+    const child =
+        spawn(chromiumPath(), args, {stdio : [ "ignore", "ignore", "pipe" ], detached : true});
     let stderr = "";
     const endpoint = await new Promise((resolve, reject) => {
         const timer = setTimeout(
-            () => reject(new Error(`chromium (${name}) did not open its DevTools port: ${stderr.slice(-400)}`)),
+            () => reject(new Error(
+                `chromium (${name}) did not open its DevTools port: ${stderr.slice(-400)}`)),
             hangMs);
         child.stderr.on("data", (data) => {
             stderr += data;
@@ -92,17 +94,18 @@ export async function launchBrowser(name, flags = []) {
         });
         child.once("exit", (code, signal) => {
             clearTimeout(timer);
-            reject(new Error(`chromium (${name}) ended (${signal || code}) before it listened: ${stderr.slice(-400)}`));
+            reject(new Error(`chromium (${name}) ended (${signal || code}) before it listened: ${
+                stderr.slice(-400)}`));
         });
     });
     child.stderr.on("data", () => {}); // keep reading, so chromium never blocks on it
-    const browser = await chromium.connectOverCDP(endpoint, { noDefaults: true, timeout: hangMs });
+    const browser = await chromium.connectOverCDP(endpoint, {noDefaults : true, timeout : hangMs});
     const exited = new Promise((resolve) => child.once("exit", resolve));
     return {
         name,
         browser,
         // The context without playwright's focus emulation (see above).
-        plainContext: browser.contexts()[0],
+        plainContext : browser.contexts()[0],
         async close() {
             await browser.close().catch(() => {});
             const group = (signal) => {
@@ -113,10 +116,10 @@ export async function launchBrowser(name, flags = []) {
                 }
             };
             group("SIGTERM");
-            await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
+            await Promise.race([ exited, new Promise((resolve) => setTimeout(resolve, 5000)) ]);
             group("SIGKILL");
             try {
-                rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+                rmSync(profile, {recursive : true, force : true, maxRetries : 5, retryDelay : 100});
             } catch (error) {
                 console.log(`# chromium's profile ${profile} is left behind: ${error.code}`);
             }
@@ -131,28 +134,26 @@ export async function launchBrowser(name, flags = []) {
 // - every AudioContext made, and what each sends to its speakers, tapped by an analyser.
 export function instrumentPage() {
     const test = {
-        sets: 0, // lines written
-        frames: [], // the FRAME of each well-formed line, in order
-        times: [], // performance.now() at each
-        states: [], // the STATE of each
-        last: undefined,
-        badLine: null, // the first line not of the frame log's form
-        gap: null, // the first place where FRAME did not go up by one
-        hiddenFrames: 0, // lines written while the page was hidden
-        changes: [], // [what, performance.now(), frame] for visibility and focus changes
-        contexts: [], // the AudioContexts
-        taps: [], // an AnalyserNode per context, fed whatever reaches its destination
-        loadingShownAtStart: null, // #loading shown when the document was parsed
-        keys: [], // [key, defaultPrevented] after the page's listeners, once recordKeys() ran
+        sets : 0,    // lines written
+        frames : [], // the FRAME of each well-formed line, in order
+        times : [],  // performance.now() at each
+        states : [], // the STATE of each
+        last : undefined,
+        badLine : null,   // the first line not of the frame log's form
+        gap : null,       // the first place where FRAME did not go up by one
+        hiddenFrames : 0, // lines written while the page was hidden
+        changes : [],     // [what, performance.now(), frame] for visibility and focus changes
+        contexts : [],    // the AudioContexts
+        taps : [],        // an AnalyserNode per context, fed whatever reaches its destination
+        loadingShownAtStart : null, // #loading shown when the document was parsed
+        keys : [], // [key, defaultPrevented] after the page's listeners, once recordKeys() ran
     };
     const lineForm = /^(\d+) (\d+) (\d+) (-?\d+\.\d) (-?\d+\.\d) (\d+)$/;
-    Object.defineProperty(window, "__bramblewardTest", { value: test });
+    Object.defineProperty(window, "__bramblewardTest", {value : test});
     Object.defineProperty(window, "bramblewardFrameLog", {
-        configurable: true,
-        enumerable: true,
-        get() {
-            return test.last;
-        },
+        configurable : true,
+        enumerable : true,
+        get() { return test.last; },
         set(line) {
             const now = performance.now();
             test.last = line;
@@ -177,9 +178,9 @@ export function instrumentPage() {
         const parts = typeof test.last === "string" ? lineForm.exec(test.last) : null;
         if (!parts) return null;
         const [frame, state, area, x, y, shots] = parts.slice(1).map(Number);
-        return { frame, state, area, x, y, shots };
+        return {frame, state, area, x, y, shots};
     };
-    const change = (what) => test.changes.push([what, performance.now(), test.lastFrame()]);
+    const change = (what) => test.changes.push([ what, performance.now(), test.lastFrame() ]);
     document.addEventListener("visibilitychange", () => change(document.visibilityState));
     window.addEventListener("blur", () => change("blur"));
     window.addEventListener("focus", () => change("focus"));
@@ -190,7 +191,8 @@ export function instrumentPage() {
     // Keys as they leave the page's own listeners (registered later than any of the game's).
     test.recordKeys = () => {
         for (const kind of ["keydown", "keyup"])
-            window.addEventListener(kind, (event) => test.keys.push([kind, event.code, event.defaultPrevented]));
+            window.addEventListener(
+                kind, (event) => test.keys.push([ kind, event.code, event.defaultPrevented ]));
     };
 
     // The sound: every connection to a context's speakers also feeds that context's analyser.
@@ -216,7 +218,7 @@ export function instrumentPage() {
         window.AudioContext = TappedAudioContext;
         if (window.webkitAudioContext) window.webkitAudioContext = TappedAudioContext;
         const connect = AudioNode.prototype.connect;
-        AudioNode.prototype.connect = function (target, ...rest) {
+        AudioNode.prototype.connect = function(target, ...rest) {
             const made = connect.call(this, target, ...rest);
             if (target instanceof AudioDestinationNode)
                 connect.call(this, tapOf(target.context), rest.length ? rest[0] : 0);
@@ -229,9 +231,10 @@ export function instrumentPage() {
             let peak = 0;
             for (const analyser of test.taps) {
                 analyser.getFloatTimeDomainData(samples);
-                for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+                for (const sample of samples)
+                    peak = Math.max(peak, Math.abs(sample));
             }
-            return { peak, states: test.contexts.map((context) => context.state) };
+            return {peak, states : test.contexts.map((context) => context.state)};
         };
     }
 }
@@ -241,61 +244,71 @@ export function parseLog(line) {
     const parts = /^(\d+) (\d+) (\d+) (-?\d+\.\d) (-?\d+\.\d) (\d+)$/.exec(line || "");
     if (!parts) return null;
     const [frame, state, area, x, y, shots] = parts.slice(1).map(Number);
-    return { frame, state, area, x, y, shots };
+    return {frame, state, area, x, y, shots};
 }
 
 // The game's states, by the numbers of its frame log.
-export const State = { Title: 0, Restart: 2, Story: 8, Play: 10, Paused: 15 };
+export const State = {
+    Title : 0,
+    Restart : 2,
+    Story : 8,
+    Play : 10,
+    Paused : 15
+};
 
 // Watches a page's errors: uncaught exceptions, console errors, failed requests and answers
 // of 400 and more. `problems(allowed)` lists those that `allowed` (a function of a message)
 // does not excuse.
 export function watchPage(page) {
-    const seen = { errors: [], console: [], requests: [] };
+    const seen = {errors : [], console : [], requests : []};
     page.on("pageerror", (error) => seen.errors.push(`uncaught ${error.name}: ${error.message}`));
     page.on("console", (message) => {
-        seen.console.push({ type: message.type(), text: message.text(), url: message.location().url });
+        seen.console.push(
+            {type : message.type(), text : message.text(), url : message.location().url});
     });
     page.on("request", (request) => seen.requests.push(new URL(request.url()).pathname));
     const failed = [];
-    page.on("requestfailed", (request) =>
-        failed.push(`${new URL(request.url()).pathname}: ${request.failure()?.errorText}`));
+    page.on("requestfailed",
+            (request) =>
+                failed.push(`${new URL(request.url()).pathname}: ${request.failure()?.errorText}`));
     page.on("response", (response) => {
-        if (response.status() >= 400) failed.push(`${new URL(response.url()).pathname}: ${response.status()}`);
+        if (response.status() >= 400)
+            failed.push(`${new URL(response.url()).pathname}: ${response.status()}`);
     });
     seen.failed = failed;
-    seen.problems = (allowed = () => false) => [
-        ...seen.errors,
-        ...seen.console.filter((m) => m.type === "error").map((m) => `console error: ${m.text}`),
-        ...failed.map((f) => `request ${f}`),
+    seen.problems = (allowed = () => false) => [...seen.errors,
+                                                ...seen.console.filter((m) => m.type === "error")
+                                                    .map((m) => `console error: ${m.text}`),
+                                                ...failed.map((f) => `request ${f}`),
     ].filter((problem) => !allowed(problem));
     return seen;
 }
 
-// Waits in the page until `predicate(log, test)` holds, with the frame log's latest line as
-// numbers (null before the first frame) and the page's record; returns the line then.
-// `what` names the wait in the message of a hang.
-export async function waitForLog(page, what, predicate, arg) {
+// Waits in the page until `predicate(log, test, arg)` holds, with the frame log's latest line
+// as numbers (null before the first frame) and the page's record; returns the line then.
+// `what` names the wait in the message of a hang; `gameMs`, the time the game itself takes to
+// get there, if any, lengthens the wait.
+export async function waitForLog(page, what, predicate, arg, gameMs = 0) {
     try {
-        await page.waitForFunction(
-            ([source, value]) => {
-                const test = window.__bramblewardTest;
-                // eslint-disable-next-line no-new-func
-                return new Function("log", "test", "arg", `return (${source})(log, test, arg);`)(test.log(), test, value);
-            },
-            [predicate.toString(), arg],
-            { timeout: hangMs, polling: 10 });
+        await page.waitForFunction(([ source, value ]) => {
+            const test = window.__bramblewardTest;
+            // eslint-disable-next-line no-new-func
+            return new Function("log", "test", "arg",
+                                `return (${source})(log, test, arg);`)(test.log(), test, value);
+        }, [ predicate.toString(), arg ], {timeout : hangMs + gameMs, polling : 10});
     } catch (error) {
-        const last = await page.evaluate(() => window.__bramblewardTest.last).catch(() => "(page gone)");
-        throw new Error(`${what}: not within ${hangMs / 1000} s (the frame log's last line: ${JSON.stringify(last)})`);
+        const last =
+            await page.evaluate(() => window.__bramblewardTest.last).catch(() => "(page gone)");
+        throw new Error(`${what}: not within ${
+            (hangMs + gameMs) / 1000} s (the frame log's last line: ${JSON.stringify(last)})`);
     }
     return page.evaluate(() => window.__bramblewardTest.log());
 }
 
 // Waits until the frame log has gone `count` frames beyond `frame`.
 export function waitFrames(page, frame, count, what) {
-    return waitForLog(page, what || `${count} frames after frame ${frame}`, (log, test, [from, n]) =>
-        !!log && log.frame >= from + n, [frame, count]);
+    return waitForLog(page, what || `${count} frames after frame ${frame}`,
+                      (log, test, [ from, n ]) => !!log && log.frame >= from + n, [ frame, count ]);
 }
 
 // The rectangle the 640 x 480 picture takes in a canvas of w x h pixels: as large as fits at
@@ -303,9 +316,11 @@ export function waitFrames(page, frame, count, what) {
 export function pictureRect(w, h) {
     let width = w;
     let height = h;
-    if (w * 480 <= h * 640) height = Math.max(1, Math.floor((w * 480) / 640));
-    else width = Math.max(1, Math.floor((h * 640) / 480));
-    return { x: Math.floor((w - width) / 2), y: Math.floor((h - height) / 2), width, height };
+    if (w * 480 <= h * 640)
+        height = Math.max(1, Math.floor((w * 480) / 640));
+    else
+        width = Math.max(1, Math.floor((h * 640) / 480));
+    return {x : Math.floor((w - width) / 2), y : Math.floor((h - height) / 2), width, height};
 }
 
 // Reads a screenshot (PNG bytes) in the analysis page: how many pixels outside `rect` are not
@@ -313,21 +328,21 @@ export function pictureRect(w, h) {
 // reference picture (PNG bytes) scaled into it without smoothing: the mean difference per
 // channel (0-255) and the share of pixels that differ by more than 96 in some channel.
 export async function readPicture(analysisPage, shot, rect, reference) {
-    return analysisPage.evaluate(async ([shotBase64, box, referenceBase64]) => {
+    return analysisPage.evaluate(async ([ shotBase64, box, referenceBase64 ]) => {
         const decode = async (base64) => {
             const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-            return createImageBitmap(new Blob([bytes], { type: "image/png" }), {
-                colorSpaceConversion: "none", premultiplyAlpha: "none" });
+            return createImageBitmap(new Blob([ bytes ], {type : "image/png"}),
+                                     {colorSpaceConversion : "none", premultiplyAlpha : "none"});
         };
         const pixels = (bitmap, width, height, smooth) => {
             const canvas = new OffscreenCanvas(width, height);
-            const context = canvas.getContext("2d", { willReadFrequently: true });
+            const context = canvas.getContext("2d", {willReadFrequently : true});
             context.imageSmoothingEnabled = smooth;
             context.drawImage(bitmap, 0, 0, width, height);
             return context.getImageData(0, 0, width, height).data;
         };
         const image = await decode(shotBase64);
-        const { width, height } = image;
+        const {width, height} = image;
         const data = pixels(image, width, height, false);
         let outside = 0;
         let minX = width, minY = height, maxX = -1, maxY = -1;
@@ -335,12 +350,22 @@ export async function readPicture(analysisPage, shot, rect, reference) {
             for (let x = 0; x < width; ++x) {
                 const i = 4 * (y * width + x);
                 if (Math.max(data[i], data[i + 1], data[i + 2]) <= 12) continue;
-                minX = Math.min(minX, x); maxX = Math.max(maxX, x);
-                minY = Math.min(minY, y); maxY = Math.max(maxY, y);
-                if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height) outside += 1;
+                minX = Math.min(minX, x);
+                maxX = Math.max(maxX, x);
+                minY = Math.min(minY, y);
+                maxY = Math.max(maxY, y);
+                if (x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height)
+                    outside += 1;
             }
         }
-        const result = { width, height, outside, bounds: maxX < 0 ? null : { x: minX, y: minY, width: maxX - minX + 1, height: maxY - minY + 1 } };
+        const result = {
+            width,
+            height,
+            outside,
+            bounds : maxX < 0
+                         ? null
+                         : {x : minX, y : minY, width : maxX - minX + 1, height : maxY - minY + 1}
+        };
         if (referenceBase64) {
             const reference = pixels(await decode(referenceBase64), box.width, box.height, false);
             let sum = 0;
@@ -362,7 +387,7 @@ export async function readPicture(analysisPage, shot, rect, reference) {
             result.farShare = far / (box.width * box.height);
         }
         return result;
-    }, [shot.toString("base64"), rect, reference ? reference.toString("base64") : null]);
+    }, [ shot.toString("base64"), rect, reference ? reference.toString("base64") : null ]);
 }
 
 // Figures for the closing lines: printed as they come and once more at the end.
