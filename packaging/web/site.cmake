@@ -8,7 +8,8 @@ file(COPY "${SOURCE}/packaging/web/index.html" "${BUILD}/brambleward.js"
      "${BUILD}/brambleward.wasm" DESTINATION "${SITE}")
 
 # The data pack, under the names the game reads, and the list the page fetches them by: each
-# file's name and size (for the progress bar), in the order of their names.
+# file's name and size, in the order of their names, and the game's WebAssembly's size (the
+# progress bar counts all of them).
 file(GLOB_RECURSE _files RELATIVE "${DATA}" "${DATA}/*")
 list(REMOVE_ITEM _files datapack.stamp)
 list(SORT _files)
@@ -22,7 +23,9 @@ foreach(_file IN LISTS _files)
   endif()
   string(APPEND _list "  {\"name\": \"data/${_file}\", \"size\": ${_size}}")
 endforeach()
-file(WRITE "${SITE}/data.json" "[\n${_list}\n]\n")
+file(SIZE "${SITE}/brambleward.wasm" _wasm_size)
+file(WRITE "${SITE}/data.json"
+     "{\n\"wasm\": ${_wasm_size},\n\"files\": [\n${_list}\n]\n}\n")
 
 # The favicon: the game's icon.
 set(_icon "${ICONS}/hicolor/32x32/apps/brambleward.png")

@@ -1,11 +1,11 @@
 # The browser build (included by the top CMakeLists.txt when emcmake configures it:
-# scripts/web/build). For now its programs run under node: the trace tool and the headless
-# tests. They read and write the machine's files straight (NODERAWFS), compile their
-# WebAssembly at once (node's own fetch cannot load a .wasm file), grow their memory as the
-# native programs do, see node's environment and end with their exit status.
-# Their stack is a native main thread's, 8 MiB: emscripten gives 5 MiB up to 3.1.26 (Debian
-# 12's 3.1.6) and 64 KiB since (Debian 13's 3.1.69), too little for the tests that copy whole
-# games; the setting changed its name with it.
+# scripts/web/build): the game for a page, and the programs that run under node, the trace
+# tool and the headless tests. These read and write the machine's files straight (NODERAWFS),
+# compile their WebAssembly at once (node's own fetch cannot load a .wasm file), grow their
+# memory as the native programs do, see node's environment and end with their exit status.
+# Every program's stack is a native main thread's, 8 MiB: emscripten gives 5 MiB up to 3.1.26
+# (Debian 12's 3.1.6) and 64 KiB since (Debian 13's 3.1.69), too little for the tests that
+# copy whole games and for the game's own start-up; the setting changed its name with it.
 if(EMSCRIPTEN_VERSION VERSION_LESS 3.1.27)
   set(_stack_setting TOTAL_STACK)
 else()

@@ -4,7 +4,9 @@
 //   x11/ + posix/   an X desktop on Linux: x11/ for the display, the window's watch and the
 //                   session bus, posix/ for what any POSIX system shares (the clock, the
 //                   script's wait, standard error, the process, the sound server's names);
-//   windows/        a Windows desktop.
+//   windows/        a Windows desktop;
+//   web/            a browser's page (emscripten, without SFML: packaging/web/web.cmake),
+//                   answering part 1 and media.h itself, and what part 3 a page needs.
 //
 // Three parts:
 //   1. The game's window (openMedia ... mediaCloseWindow): what main() and the frame step

@@ -82,8 +82,10 @@ void listen(Media* media) {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, media, EM_TRUE, media ? onKey : nullptr);
     emscripten_set_keyup_callback(window, media, EM_TRUE, media ? onKey : nullptr);
-    emscripten_set_blur_callback(window, media, EM_TRUE, media ? onFocus : nullptr);
-    emscripten_set_focus_callback(window, media, EM_TRUE, media ? onFocus : nullptr);
+    // The window's own focus and blur only, not caught on their way to the page's elements
+    // (a canvas losing the focus to the page around it is no loss of the page's focus).
+    emscripten_set_blur_callback(window, media, EM_FALSE, media ? onFocus : nullptr);
+    emscripten_set_focus_callback(window, media, EM_FALSE, media ? onFocus : nullptr);
     emscripten_set_visibilitychange_callback(media, EM_TRUE, media ? onVisibility : nullptr);
 }
 
