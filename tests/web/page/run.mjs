@@ -898,38 +898,48 @@ describe("in play", () => {
 // --- bad data and no WebGL ----------------------------------------------------------------
 
 describe("bad data", () => {
-    it("plays on without a sound file, naming it in one console line", kTest, async () => {
-        const copy = mkdtempSync(path.join(os.tmpdir(), "brambleward-site-"));
-        cpSync(site, copy, {recursive : true});
-        const missing = "sound/pluck1.wav"; // the fire sound
-        rmSync(path.join(copy, "data", missing));
-        const own = await startServer({root : copy});
-        try {
-            await withGame({
-                url : own.url,
-                allowed : (problem) => problem.includes("pluck1.wav") ||
-                                       problem.startsWith("console error: Failed to load resource")
-            },
-                           async ({page, seen}) => {
-                               const story = await startStory(page);
-                               await page.keyboard.down("KeyX");
-                               const shot = await waitForLog(page, "a shot without its sound",
-                                                             (log) => log.shots > 0);
-                               await page.keyboard.up("KeyX");
-                               await waitFrames(page, shot.frame, 30,
-                                                "frames on after the silent shot");
-                               const naming =
-                                   seen.console.filter((m) => m.text.includes("pluck1.wav"));
-                               assert.equal(naming.length, 1,
-                                            `console lines naming the file: ${
-                                                JSON.stringify(naming.map((m) => m.text))}`);
-                               assert.ok(story.frame > 0);
-                           });
-        } finally {
-            await own.close();
-            rmSync(copy, {recursive : true, force : true});
-        }
-    });
+    // A copy of the site without one of the data pack's files: the game plays on (the title,
+    // Space, the story, a shot fired), and the console names the file as often as the desktop
+    // game says it on standard error: once for each object read from it.
+    const cases = [
+        // the file missing, what it is, the lines naming it
+        [ "sound/pluck1.wav", "the fire sound", 1 ],    // heard at each shot
+        [ "images/title.png", "the title picture", 1 ], // the title screen stays black
+        [ "Eurostib.TTF", "the font", 2 ],              // read by the game's font and the banner's
+    ];
+    for (const [missing, what, lines] of cases) {
+        it(`plays on without ${what} (${missing}), naming it in the console`, kTest, async () => {
+            const copy = mkdtempSync(path.join(os.tmpdir(), "brambleward-site-"));
+            cpSync(site, copy, {recursive : true});
+            rmSync(path.join(copy, "data", missing));
+            const own = await startServer({root : copy});
+            const name = path.basename(missing);
+            try {
+                await withGame(
+                    {
+                        url : own.url,
+                        // the browser's own word on the file's answer (404) is no fault of the page
+                        allowed : (problem) =>
+                            problem.includes(name) ||
+                            problem.startsWith("console error: Failed to load resource")
+                    },
+                    async ({page, seen}) => {
+                        await startStory(page);
+                        await page.keyboard.down("KeyX");
+                        const shot = await waitForLog(page, "a shot", (log) => log.shots > 0);
+                        await page.keyboard.up("KeyX");
+                        await waitFrames(page, shot.frame, 30, "frames on after the shot");
+                        const naming = seen.console.filter((m) => m.text.includes(name));
+                        assert.equal(naming.length, lines,
+                                     `console lines naming ${missing}: ${
+                                         JSON.stringify(naming.map((m) => m.text))}`);
+                    });
+            } finally {
+                await own.close();
+                rmSync(copy, {recursive : true, force : true});
+            }
+        });
+    }
 });
 
 describe("without WebGL", () => {
