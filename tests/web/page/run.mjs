@@ -904,7 +904,7 @@ describe("bad data", () => {
     const cases = [
         // the file missing, what it is, the lines naming it
         [ "sound/pluck1.wav", "the fire sound", 1 ],    // heard at each shot
-        [ "images/title.png", "the title picture", 1 ], // the title screen stays black
+        [ "images/title.png", "the title picture", 1 ], // drawn on the title screen
         [ "Eurostib.TTF", "the font", 2 ],              // read by the game's font and the banner's
     ];
     for (const [missing, what, lines] of cases) {
