@@ -146,7 +146,7 @@ export function instrumentPage() {
         contexts : [],    // the AudioContexts
         taps : [],        // an AnalyserNode per context, fed whatever reaches its destination
         loadingShownAtStart : null, // #loading shown when the document was parsed
-        keys : [], // [key, defaultPrevented] after the page's listeners, once recordKeys() ran
+        keys : [], // [kind, code, defaultPrevented] after the page's listeners (recordKeys())
     };
     const lineForm = /^(\d+) (\d+) (\d+) (-?\d+\.\d) (-?\d+\.\d) (\d+)$/;
     Object.defineProperty(window, "__bramblewardTest", {value : test});
@@ -172,6 +172,13 @@ export function instrumentPage() {
             test.states.push(Number(parts[2]));
         },
     });
+    // Whether the page still writes the frame log through the property kept here (and has not
+    // put a property of its own in its place, which these records would not see).
+    const ours = Object.getOwnPropertyDescriptor(window, "bramblewardFrameLog");
+    test.logKept = () => {
+        const now = Object.getOwnPropertyDescriptor(window, "bramblewardFrameLog");
+        return !!now && now.set === ours.set && now.get === ours.get;
+    };
     test.lastFrame = () => (test.frames.length ? test.frames[test.frames.length - 1] : 0);
     // The frame log's latest line as numbers, or null before the first frame.
     test.log = () => {

@@ -334,13 +334,16 @@ describe("the page", () => {
                        badLine : t.badLine,
                        gap : t.gap,
                        sets : t.sets,
-                       count : t.frames.length
+                       count : t.frames.length,
+                       kept : t.logKept()
                    };
                });
                assert.equal(test.badLine, null, "every line is FRAME STATE AREA X Y SHOTS");
                assert.equal(test.first, 1, "the first line is frame 1's");
                assert.equal(test.gap, null, "one line for every frame, none left out");
                assert.equal(test.sets, test.count);
+               assert.ok(test.kept,
+                         "window.bramblewardFrameLog is a plain property, set each frame");
            });
            await withGame({query : ""}, async ({page}) => {
                // The game runs (its loading notice gone, its canvas backed); 120 animation frames
@@ -352,8 +355,10 @@ describe("the page", () => {
                                            (--left > 0 ? requestAnimationFrame(tick) : resolve());
                                        requestAnimationFrame(tick);
                                    }));
-               assert.equal(await page.evaluate(() => window.__bramblewardTest.sets), 0,
-                            "window.bramblewardFrameLog set without ?framelog");
+               assert.deepEqual(
+                   await page.evaluate(
+                       () => [window.__bramblewardTest.sets, window.__bramblewardTest.logKept()]),
+                   [ 0, true ], "window.bramblewardFrameLog set without ?framelog");
            });
        });
 });
