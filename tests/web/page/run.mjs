@@ -500,35 +500,44 @@ describe("the keys", () => {
         });
     });
 
-    it("the arrows move the player while held, and stop when let go", kTest, async () => {
-        await withGame({}, async ({page}) => {
-            await startStory(page);
-            const cases = [
-                // key, the coordinate it moves, the direction (the player starts at 40, 128)
-                [ "ArrowRight", "x", +1 ],
-                [ "ArrowDown", "y", +1 ],
-                [ "ArrowLeft", "x", -1 ],
-                [ "ArrowUp", "y", -1 ],
-            ];
-            for (const [key, axis, sign] of cases) {
-                const other = axis === "x" ? "y" : "x";
-                const before = await page.evaluate(() => window.__bramblewardTest.log());
-                await page.keyboard.down(key);
-                const moved =
-                    await waitForLog(page, `${key} moving the player`,
-                                     (log, test, [ a, s, from ]) => s * (log[a] - from) >= 10,
-                                     [ axis, sign, before[axis] ]);
-                await page.keyboard.up(key);
-                assert.equal(moved[other], before[other], `${key} moves along ${axis} only`);
-                // Let go (the page has taken the key's release): the next frame sees it, and
-                // from then on the player stands.
-                const upAt = await page.evaluate(() => window.__bramblewardTest.lastFrame());
-                const released = await waitFrames(page, upAt, 2);
-                const still = await waitFrames(page, released.frame, 10);
-                assert.equal(still[axis], released[axis], `the player stops when ${key} is let go`);
-            }
-        });
-    });
+    it("the arrows move the player while held, and stop when let go; a tap is a step", kTest,
+       async () => {
+           await withGame({}, async ({page}) => {
+               const story = await startStory(page);
+               // A key pressed and let go between two frames still counts in the next: Ivette
+               // moves one step of 1.6 (two, if a frame fell between the press and the release).
+               await page.keyboard.press("ArrowRight");
+               const tapped = await waitFrames(page, story.frame, 5);
+               assert.ok([ "41.6", "43.2" ].includes(tapped.x.toFixed(1)) && tapped.y === story.y,
+                         `a tap of ArrowRight from (${story.x}, ${story.y}) gave (${tapped.x}, ${
+                             tapped.y})`);
+               const cases = [
+                   // key, the coordinate it moves, the direction (the player starts at 40, 128)
+                   [ "ArrowRight", "x", +1 ],
+                   [ "ArrowDown", "y", +1 ],
+                   [ "ArrowLeft", "x", -1 ],
+                   [ "ArrowUp", "y", -1 ],
+               ];
+               for (const [key, axis, sign] of cases) {
+                   const other = axis === "x" ? "y" : "x";
+                   const before = await page.evaluate(() => window.__bramblewardTest.log());
+                   await page.keyboard.down(key);
+                   const moved =
+                       await waitForLog(page, `${key} moving the player`,
+                                        (log, test, [ a, s, from ]) => s * (log[a] - from) >= 10,
+                                        [ axis, sign, before[axis] ]);
+                   await page.keyboard.up(key);
+                   assert.equal(moved[other], before[other], `${key} moves along ${axis} only`);
+                   // Let go (the page has taken the key's release): the next frame sees it, and
+                   // from then on the player stands.
+                   const upAt = await page.evaluate(() => window.__bramblewardTest.lastFrame());
+                   const released = await waitFrames(page, upAt, 2);
+                   const still = await waitFrames(page, released.frame, 10);
+                   assert.equal(still[axis], released[axis],
+                                `the player stops when ${key} is let go`);
+               }
+           });
+       });
 
     it("X fires while held", kTest, async () => {
         await withGame({}, async ({page}) => {
@@ -551,8 +560,20 @@ describe("the keys", () => {
             await page.keyboard.up("ArrowRight");
             assert.deepEqual([ later.state, later.x, later.y ], [ 15, paused.x, paused.y ],
                              "the pause holds");
-            await page.keyboard.press("KeyP");
-            await waitForLog(page, "the story again after P", (log) => log.state === 8);
+            // P held down: the browser repeats its key press, and the game takes none of the
+            // repeats (a repeat would resume the game, the next pause it again).
+            await page.keyboard.down("KeyP");
+            const resumed =
+                await waitForLog(page, "the story again after P", (log) => log.state === 8);
+            for (let repeat = 0; repeat < 5; ++repeat) {
+                await page.keyboard.down("KeyP"); // a repeat: KeyP is down already
+                await waitFrames(page, resumed.frame + 2 * repeat, 2);
+            }
+            await page.keyboard.up("KeyP");
+            const after = await waitFrames(page, resumed.frame + 10, 3);
+            const states = await page.evaluate(() => window.__bramblewardTest.states);
+            assert.deepEqual([ after.state, states.slice(resumed.frame - 1).includes(15) ],
+                             [ 8, false ], "the repeats of a held P change nothing");
         });
     });
 });
