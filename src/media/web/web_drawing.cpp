@@ -305,7 +305,7 @@ Size mediaLoadPicture(Media& media, Pic pic) {
 }
 
 void mediaClear(Media& media, Color color) {
-    if (media.hidden || media.closed) return;
+    if (media.input.hidden() || media.closed) return;
     flushBatch(media);
     glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -313,7 +313,7 @@ void mediaClear(Media& media, Color color) {
 
 void mediaDrawSprite(Media& media, const Sprite& sprite) {
     const auto i = static_cast<int>(sprite.pic);
-    if (media.hidden || media.closed) return;
+    if (media.input.hidden() || media.closed) return;
     if (sprite.pic == Pic::None || i >= kWebPics || sprite.rectW <= 0 || sprite.rectH <= 0) return;
     if (!media.textures[i]) return;
     if (i != media.batchPic || media.batchQuads == kBatchQuads) {
@@ -328,7 +328,7 @@ void mediaDrawSprite(Media& media, const Sprite& sprite) {
 }
 
 void mediaDrawText(Media& media, const Text& text) {
-    if (media.hidden || media.closed) return;
+    if (media.input.hidden() || media.closed) return;
     flushBatch(media);
     const WebFont* font = fontOf(media, text.font);
     if (!font || !text.string) return;

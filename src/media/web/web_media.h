@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "media/held_keys.h"
 #include "media/media.h"
+#include "media/page_input.h"
 #include "media/web/web_font.h"
 #include "media/web/web_sound.h"
 #include "media/window_fit.h"
@@ -20,16 +20,6 @@ namespace bw {
 inline constexpr int kWebPics = static_cast<int>(Pic::Count);
 // The most sprites or glyphs drawn in one go; a batch that fills up is drawn and begun again.
 inline constexpr int kBatchQuads = 1024;
-
-// One of the page's events as it came, before a frame takes it: the keys, the window's focus
-// and the page's visibility. The events are kept in a ring until the frames take them, as a
-// desktop's window keeps its queue.
-enum class PageEventKind : std::uint8_t { KeyDown, KeyUp, Blur, Focus, Hidden, Shown };
-struct PageEvent {
-    PageEventKind kind = PageEventKind::KeyDown;
-    Key key = Key::Other;
-};
-inline constexpr int kPageEvents = 256;
 
 // Set once no data of the game's was found (mediaQuietLibraryReports): a line for every
 // picture that cannot be loaded would say it again.
@@ -77,15 +67,8 @@ struct Media {
 
     WebSound sound;
 
-    // The page's events not yet taken by a frame.
-    std::array<PageEvent, kPageEvents> events{};
-    int firstEvent = 0;
-    int eventCount = 0;
-    // Whether the keys reach the game (the page has the focus and can be seen), and whether
-    // the page is hidden: both as the frames have taken the events so far.
-    bool focused = false;
-    bool hidden = false;
-    HeldKeyTracker keys;
+    // The page's keys, focus and visibility, kept for the frames to take.
+    PageInput input;
 };
 
 // The drawing's part of start-up, once the WebGL context is current: the programs, the

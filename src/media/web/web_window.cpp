@@ -3,8 +3,6 @@
 // web_drawing.cpp's; the sound is WebSound's.
 #include <emscripten/emscripten.h>
 
-#include <cstring>
-
 #include "media/platform.h"
 #include "media/web/web_media.h"
 
@@ -15,60 +13,6 @@ namespace {
 // The page's canvas, as emscripten's html5.h names it (its id).
 constexpr const char* kCanvas = "#canvas";
 
-// The game's key for a key event of the page. The letters by the character they type on the
-// player's layout (as the desktop reads them), with or without Shift; the others by the key
-// itself.
-Key gameKey(const EmscriptenKeyboardEvent& e) {
-    struct Named {
-        const char* code;
-        Key key;
-    };
-    static constexpr Named kByCode[] = {
-        {"Escape", Key::Escape},  {"Space", Key::Space},    {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
-    };
-    for (const Named& named : kByCode) {
-        if (std::strcmp(e.code, named.code) == 0) return named.key;
-    }
-    if (std::strcmp(e.key, "Escape") == 0) return Key::Escape;
-    if (std::strcmp(e.key, " ") == 0) return Key::Space;
-    if (std::strcmp(e.key, "x") == 0 || std::strcmp(e.key, "X") == 0) return Key::X;
-    if (std::strcmp(e.key, "p") == 0 || std::strcmp(e.key, "P") == 0) return Key::P;
-    return Key::Other;
-}
-
-// Keeps a page event for the frames to take; a ring already full drops it.
-void keep(Media& media, PageEventKind kind, Key key = Key::Other) {
-    if (media.closed || media.eventCount == kPageEvents) return;
-    media.events[(media.firstEvent + media.eventCount) % kPageEvents] = PageEvent{kind, key};
-    ++media.eventCount;
-}
-
-// The game's keys do not scroll the page nor reach the browser's shortcuts (Ctrl+P prints):
-// their default is prevented. Other keys go on to the browser. A key held down repeats its
-// key-down events; like the desktop's window, the game takes only the first.
-EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
-    Media& media = *static_cast<Media*>(data);
-    const Key key = gameKey(*e);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (!e->repeat) keep(media, PageEventKind::KeyDown, key);
-    } else {
-        keep(media, PageEventKind::KeyUp, key);
-    }
-    return key != Key::Other && !media.closed;
-}
-
-EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
-    keep(*static_cast<Media*>(data),
-         type == EMSCRIPTEN_EVENT_BLUR ? PageEventKind::Blur : PageEventKind::Focus);
-    return EM_FALSE;
-}
-
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
-    keep(*static_cast<Media*>(data), e->hidden ? PageEventKind::Hidden : PageEventKind::Shown);
-    return EM_FALSE;
-}
-
 bool pageHidden() {
     EmscriptenVisibilityChangeEvent status{};
     return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
@@ -76,6 +20,38 @@ bool pageHidden() {
 
 bool pageHasFocus() {
     return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
+}
+
+// Keeps a page event for the frames to take.
+void keep(Media& media, const PageEvent& event) {
+    if (!media.closed) media.input.keep(event);
+}
+
+// The game's keys do not scroll the page nor reach the browser's shortcuts (Ctrl+P prints):
+// their default is prevented. Other keys go on to the browser. A key held down repeats its
+// key-down events; like the desktop's window, the game takes only the first.
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    Media& media = *static_cast<Media*>(data);
+    const Key key = pageKey(e->code, e->key);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        if (!e->repeat) keep(media, PageEvent{PageEventKind::KeyDown, key});
+    } else {
+        keep(media, PageEvent{PageEventKind::KeyUp, key});
+    }
+    return key != Key::Other && !media.closed;
+}
+
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    keep(*static_cast<Media*>(data),
+         PageEvent{type == EMSCRIPTEN_EVENT_BLUR ? PageEventKind::Blur : PageEventKind::Focus});
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    PageEvent event{e->hidden ? PageEventKind::Hidden : PageEventKind::Shown};
+    if (!e->hidden) event.focused = pageHasFocus();
+    keep(*static_cast<Media*>(data), event);
+    return EM_FALSE;
 }
 
 void listen(Media* media) {
@@ -127,66 +103,27 @@ MediaPtr openMedia(std::string& error) {
     }
     m.sound.open();
 
-    m.hidden = pageHidden();
-    m.focused = !m.hidden && pageHasFocus();
+    m.input.start(pageHidden(), pageHasFocus());
     listen(&m);
     return media;
 }
 
 bool mediaPollEvent(Media& media, Event& event) {
-    while (media.eventCount > 0) {
-        const PageEvent page = media.events[media.firstEvent];
-        media.firstEvent = (media.firstEvent + 1) % kPageEvents;
-        --media.eventCount;
-        event = Event{};
-        event.kind = EventKind::Other;
-        switch (page.kind) {
-        case PageEventKind::KeyDown:
-            // A key that reaches the page says the page has the keys, whatever the browser
-            // said of its focus before (a page opened in the background, then brought up).
-            if (!media.hidden) media.focused = true;
-            event.kind = EventKind::KeyPress;
-            event.key = page.key;
-            if (media.focused) media.keys.press(page.key);
-            return true;
-        case PageEventKind::KeyUp:
-            media.keys.release(page.key);
-            return true;
-        case PageEventKind::Focus:
-            // The keys held while the focus was elsewhere are not known: they count from
-            // their next press.
-            media.focused = !media.hidden;
-            return true;
-        case PageEventKind::Shown:
-            media.hidden = false;
-            media.focused = pageHasFocus();
-            return true;
-        case PageEventKind::Hidden:
-            media.hidden = true;
-            [[fallthrough]];
-        case PageEventKind::Blur:
-            media.keys.releaseAll();
-            if (media.focused) event.kind = EventKind::FocusLost;
-            media.focused = false;
-            return true;
-        }
-    }
-    return false;
+    return media.input.take(event);
 }
 
 HeldKeys mediaHeldKeys(Media& media) {
-    const HeldKeys held = media.keys.takeFrame();
-    return media.focused ? held : HeldKeys{};
+    return media.input.heldKeys();
 }
 
 void mediaPresent(Media& media) {
-    if (media.hidden || media.closed) return;
+    if (media.input.hidden() || media.closed) return;
     flushBatch(media);
     presentFrame(media);
 }
 
 bool mediaWindowSeen(Media& media) {
-    return !media.hidden;
+    return !media.input.hidden();
 }
 
 // A page holds no screen saver off.
@@ -197,7 +134,7 @@ void mediaCloseWindow(Media& media) {
     media.sound.close();
     listen(nullptr); // the page's keys are the browser's again
     media.closed = true;
-    media.eventCount = 0;
+    media.input.clear();
     // The last frame goes: the page shows its own notice over a black canvas.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
