@@ -246,23 +246,6 @@ export function instrumentPage() {
     }
 }
 
-// The form of the frame log's line, read in node.
-export function parseLog(line) {
-    const parts = /^(\d+) (\d+) (\d+) (-?\d+\.\d) (-?\d+\.\d) (\d+)$/.exec(line || "");
-    if (!parts) return null;
-    const [frame, state, area, x, y, shots] = parts.slice(1).map(Number);
-    return {frame, state, area, x, y, shots};
-}
-
-// The game's states, by the numbers of its frame log.
-export const State = {
-    Title : 0,
-    Restart : 2,
-    Story : 8,
-    Play : 10,
-    Paused : 15
-};
-
 // Watches a page's errors: uncaught exceptions, console errors, failed requests and answers
 // of 400 and more. `problems(allowed)` lists those that `allowed` (a function of a message)
 // does not excuse.

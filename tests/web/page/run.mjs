@@ -39,7 +39,6 @@ import {
     root,
     screenshots,
     site,
-    State,
     waitForLog,
     waitFrames,
     watchPage
