@@ -13,7 +13,7 @@ BW_WEB_BUILD_PACKAGES=(
 )
 BW_WEB_TEST_PACKAGES=(
     libfreetype-dev # the machine's FreeType, which the browser build's is held against
-    chromium # the headless browser the sound is measured in
+    chromium # the page and sound tests' browser, headless, driven by playwright-core
 )
 
 BW_WEB_CACHE="${BRAMBLEWARD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brambleward-web}"
