@@ -729,12 +729,41 @@ const waitForSilence = (page, what) =>
         .catch(async () => assert.fail(`${what}: the sound plays on (${
                    JSON.stringify(await page.evaluate(() => window.__bramblewardTest.sound()))})`));
 
+// Evaluates `expression` (a promise's value, by value) through a DevTools session of our own,
+// which, unlike Playwright's calls, gives the page no gesture of the player's.
+async function askWithoutGesture(page, expression) {
+    const answer = await (await session(page)).send("Runtime.evaluate", {
+        expression,
+        awaitPromise : true,
+        returnByValue : true,
+        userGesture : false,
+        timeout : hangMs,
+    });
+    if (answer.exceptionDetails)
+        assert.fail(`the page could not answer: ${answer.exceptionDetails.text}`);
+    return answer.result.value;
+}
+
 describe("the sound and Escape", () => {
     it("the sound starts with the first key (the title music is heard) and stops with Escape",
        kTest, async () => {
            await withGame({}, async ({page}) => {
-               await waitForTitle(page);
-               const before = await page.evaluate(() => window.__bramblewardTest.sound());
+               // Playwright's own calls into the page count as the player's gestures, and a
+               // sound made after one may run at once; until the key, the page is asked only
+               // through a DevTools session of ours, which is no gesture.
+               const before = await askWithoutGesture(page, `new Promise((resolve) => {
+                   const test = window.__bramblewardTest;
+                   const look = () => {
+                       const log = test.log();
+                       if (log && log.state === 0 && log.frame >= 3)
+                           resolve({...test.sound(),
+                                    active: navigator.userActivation.hasBeenActive});
+                       else
+                           setTimeout(look, 10);
+                   };
+                   look();
+               })`);
+               assert.equal(before.active, false, "no gesture reached the page before the key");
                assert.ok(!before.states.includes("running"),
                          `no sound before a key (${before.states})`);
                await page.keyboard.press("ArrowDown"); // a key the title screen does not act on
