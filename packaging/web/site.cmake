@@ -65,15 +65,5 @@ endforeach()
 # last commit rather than by the build (as the Windows zip is).
 file(GLOB_RECURSE _site RELATIVE "${SITE}" "${SITE}/*")
 list(SORT _site)
-file(REMOVE "${ZIP}")
-set(ENV{TZ} UTC)
-execute_process(COMMAND git -C "${SOURCE}" log -1 --date=format-local:%Y-%m-%d\ %H:%M:%S
-                        --format=%cd
-                OUTPUT_VARIABLE _when OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(_when STREQUAL "")
-  set(_when "2026-01-01 00:00:00")
-endif()
-string(APPEND _when " UTC")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${ZIP}" --format=zip "--mtime=${_when}"
-                        ${_site}
-                WORKING_DIRECTORY "${SITE}" COMMAND_ERROR_IS_FATAL ANY)
+include("${SOURCE}/packaging/dated_zip.cmake")
+bw_dated_zip("${ZIP}" "${SOURCE}" "${SITE}" ${_site})

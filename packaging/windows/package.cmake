@@ -49,19 +49,9 @@ list(SORT files)
 
 # The zip: the folder Brambleward with everything in it, in the order of the names, every file
 # dated by the last commit rather than by the build.
-file(REMOVE "${BUILD}/${name}.zip")
-set(ENV{TZ} UTC)
-execute_process(COMMAND git -C "${SOURCE}" log -1 --date=format-local:%Y-%m-%d\ %H:%M:%S
-                        --format=%cd
-                OUTPUT_VARIABLE when OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(when STREQUAL "")
-  set(when "2026-01-01 00:00:00")
-endif()
-string(APPEND when " UTC")
 list(TRANSFORM files PREPEND "Brambleward/" OUTPUT_VARIABLE zipped)
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${BUILD}/${name}.zip" --format=zip
-                        "--mtime=${when}" ${zipped}
-                WORKING_DIRECTORY "${BUILD}/package" COMMAND_ERROR_IS_FATAL ANY)
+include("${SOURCE}/packaging/dated_zip.cmake")
+bw_dated_zip("${BUILD}/${name}.zip" "${SOURCE}" "${BUILD}/package" ${zipped})
 
 set(install "")
 set(uninstall "")
