@@ -777,39 +777,44 @@ describe("the sound and Escape", () => {
            });
        });
 
-    it("Escape ends the game: the closed notice, and no more frames", kTest, async () => {
-        await withGame({}, async ({page}) => {
-            const story = await startStory(page);
-            await page.evaluate(() => window.__bramblewardTest.recordKeys());
-            await page.keyboard.press("Escape");
-            await page.waitForSelector("#closed", {state : "visible", timeout : hangMs});
-            assert.match(await page.textContent("#closed"), /The game has closed\./);
-            assert.equal(await noticeShown(page, "loading"), false, "#loading is hidden");
-            // 30 animation frames of the page on, no frame of the game.
-            const frames =
-                await page.evaluate(() => new Promise((resolve) => {
-                                        const test = window.__bramblewardTest;
-                                        const at = test.lastFrame();
-                                        let left = 30;
-                                        const tick = () =>
-                                            (--left > 0 ? requestAnimationFrame(tick)
-                                                        : resolve([ at, test.lastFrame() ]));
-                                        requestAnimationFrame(tick);
-                                    }));
-            assert.equal(frames[1], frames[0], "frames after the game closed");
-            assert.ok(frames[0] > story.frame);
-            const escape = (await page.evaluate(() => window.__bramblewardTest.keys))
-                               .find(([ kind, code ]) => kind === "keydown" && code === "Escape");
-            assert.equal(
-                escape?.[2], true,
-                "Escape's default (stopping the page's loading, leaving full screen) is prevented");
-            // Keys after the end change nothing and break nothing.
-            await page.keyboard.press("Space");
-            await page.keyboard.press("KeyP");
-            assert.equal(await page.evaluate(() => window.__bramblewardTest.lastFrame()),
-                         frames[0]);
-        });
-    });
+    it("Escape ends the game: the closed notice, no more frames, and a new game from the notice",
+       kTest, async () => {
+           await withGame({}, async ({page}) => {
+               const story = await startStory(page);
+               await page.evaluate(() => window.__bramblewardTest.recordKeys());
+               await page.keyboard.press("Escape");
+               await page.waitForSelector("#closed", {state : "visible", timeout : hangMs});
+               assert.match(await page.textContent("#closed"), /The game has closed\./);
+               assert.equal(await noticeShown(page, "loading"), false, "#loading is hidden");
+               // 30 animation frames of the page on, no frame of the game.
+               const frames =
+                   await page.evaluate(() => new Promise((resolve) => {
+                                           const test = window.__bramblewardTest;
+                                           const at = test.lastFrame();
+                                           let left = 30;
+                                           const tick = () =>
+                                               (--left > 0 ? requestAnimationFrame(tick)
+                                                           : resolve([ at, test.lastFrame() ]));
+                                           requestAnimationFrame(tick);
+                                       }));
+               assert.equal(frames[1], frames[0], "frames after the game closed");
+               assert.ok(frames[0] > story.frame);
+               const escape =
+                   (await page.evaluate(() => window.__bramblewardTest.keys))
+                       .find(([ kind, code ]) => kind === "keydown" && code === "Escape");
+               assert.equal(
+                   escape?.[2], true,
+                   "Escape's default (stopping the page's loading, leaving full screen) is prevented");
+               // Keys after the end change nothing and break nothing.
+               await page.keyboard.press("Space");
+               await page.keyboard.press("KeyP");
+               assert.equal(await page.evaluate(() => window.__bramblewardTest.lastFrame()),
+                            frames[0]);
+               // The notice offers a new game: the page opens again, at the title.
+               await page.click("#play-again");
+               await waitForTitle(page);
+           });
+       });
 });
 
 // --- the pace ----------------------------------------------------------------------------
