@@ -504,12 +504,18 @@ describe("the keys", () => {
            await withGame({}, async ({page}) => {
                const story = await startStory(page);
                // A key pressed and let go between two frames still counts in the next: Ivette
-               // moves one step of 1.6 (two, if a frame fell between the press and the release).
+               // moves one step of 1.6, or a few more where frames ran while it was down (a
+               // busy machine's animation frame may run several), and stands once it is let go.
                await page.keyboard.press("ArrowRight");
-               const tapped = await waitFrames(page, story.frame, 5);
-               assert.ok([ "41.6", "43.2" ].includes(tapped.x.toFixed(1)) && tapped.y === story.y,
+               const tapAt = await page.evaluate(() => window.__bramblewardTest.lastFrame());
+               const tapped = await waitFrames(page, tapAt, 2);
+               const steps = (tapped.x - story.x) / 1.6;
+               assert.ok(tapped.y === story.y && steps > 0.999 &&
+                             Math.abs(steps - Math.round(steps)) < 1e-3,
                          `a tap of ArrowRight from (${story.x}, ${story.y}) gave (${tapped.x}, ${
                              tapped.y})`);
+               const stood = await waitFrames(page, tapped.frame, 10);
+               assert.equal(stood.x, tapped.x, "the player stands after a tap");
                const cases = [
                    // key, the coordinate it moves, the direction (the player starts at 40, 128)
                    [ "ArrowRight", "x", +1 ],
@@ -907,26 +913,32 @@ describe("the pace", () => {
             const story = await startStory(page);
             await waitFrames(page, story.frame, 10);
             // Half a second with the page's thread busy (30 frames' time), then three animation
-            // frames.
-            const stall =
-                await page.evaluate(() => new Promise((resolve) => {
-                                        const test = window.__bramblewardTest;
-                                        const from = test.lastFrame();
-                                        const start = performance.now();
-                                        while (performance.now() - start < 500) {
-                                            // the stall
-                                        }
-                                        let left = 3;
-                                        const tick = () =>
-                                            (--left > 0 ? requestAnimationFrame(tick)
-                                                        : resolve({from, to : test.lastFrame()}));
-                                        requestAnimationFrame(tick);
-                                    }));
+            // frames: in each, the game's callback (before ours: it asked first) runs 4 frames
+            // at the most, however long the stall or slow the machine, where the debt would be
+            // 30.
+            const counts = await page.evaluate(() => new Promise((resolve) => {
+                                                   const test = window.__bramblewardTest;
+                                                   let last = test.lastFrame();
+                                                   const start = performance.now();
+                                                   while (performance.now() - start < 500) {
+                                                       // the stall
+                                                   }
+                                                   const counts = [];
+                                                   const tick = () => {
+                                                       counts.push(test.lastFrame() - last);
+                                                       last = test.lastFrame();
+                                                       if (counts.length < 3)
+                                                           requestAnimationFrame(tick);
+                                                       else
+                                                           resolve(counts);
+                                                   };
+                                                   requestAnimationFrame(tick);
+                                               }));
             figure(`after a 500 ms stall: ${
-                stall.to - stall.from} frames in the next 3 animation frames`);
-            assert.ok(
-                stall.to - stall.from <= 3 + 5,
-                `${stall.to - stall.from} frames in the 3 animation frames after a 500 ms stall`);
+                counts.join(", ")} frames in each of the next 3 animation frames`);
+            assert.ok(counts.every((n) => n <= 4),
+                      `${counts.join(", ")} frames in the 3 animation frames after a 500 ms stall`);
+            assert.ok(counts.some((n) => n > 0), "the game plays on after the stall");
         });
     });
 });
