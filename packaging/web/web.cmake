@@ -61,6 +61,7 @@ target_link_options(brambleward PRIVATE
   -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS']"
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   ${BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS})
+set_property(TARGET brambleward APPEND PROPERTY LINK_DEPENDS ${BRAMBLEWARD_WEB_SOUND_LINK_DEPENDS})
 add_dependencies(brambleward datapack)
 
 # The site (build-web/site/): the page, the game, the data pack under its own names with the

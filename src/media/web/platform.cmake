@@ -6,3 +6,5 @@ set(BRAMBLEWARD_WEB_FONT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_font.cpp
 set(BRAMBLEWARD_WEB_FONT_LIBRARIES Freetype::Freetype)
 set(BRAMBLEWARD_WEB_SOUND_SOURCES ${CMAKE_CURRENT_LIST_DIR}/web_sound.cpp)
 set(BRAMBLEWARD_WEB_SOUND_LINK_OPTIONS "SHELL:--js-library ${CMAKE_CURRENT_LIST_DIR}/web_sound.js")
+# A change to the sound's JavaScript links the game again.
+set(BRAMBLEWARD_WEB_SOUND_LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/web_sound.js)
