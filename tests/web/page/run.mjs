@@ -1013,6 +1013,43 @@ describe("bad data", () => {
     }
 });
 
+describe("without the game's code", () => {
+    // A copy of the site without the game's code, or with it damaged: the page says the game
+    // could not be loaded, in the picture's place, and no frame runs.
+    const cases = [
+        // the file, what becomes of it, what the console says
+        [ "brambleward.wasm", "missing", /brambleward\.wasm/],
+        [ "brambleward.js", "missing", /brambleward\.js/],
+        [ "brambleward.wasm", "cut short", /abort|compile|wasm/i ],
+    ];
+    for (const [file, fate, said] of cases) {
+        it(`says the game could not be loaded with ${file} ${fate}`, kTest, async () => {
+            const copy = mkdtempSync(path.join(os.tmpdir(), "brambleward-site-"));
+            cpSync(site, copy, {recursive : true});
+            const target = path.join(copy, file);
+            if (fate === "missing")
+                rmSync(target);
+            else
+                writeFileSync(target, readFileSync(target).subarray(0, 4096));
+            const own = await startServer({root : copy});
+            try {
+                await withGame({url : own.url, allowed : () => true}, async ({page, seen}) => {
+                    await page.waitForSelector("#failed", {state : "visible", timeout : hangMs});
+                    assert.equal(await noticeShown(page, "loading"), false, "#loading is hidden");
+                    assert.equal(await page.evaluate(() => window.__bramblewardTest.sets), 0,
+                                 "no frame ran");
+                    const texts = [...seen.console.map((m) => m.text), ...seen.problems() ];
+                    assert.ok(texts.some((t) => said.test(t)),
+                              `the console says why: ${JSON.stringify(texts)}`);
+                });
+            } finally {
+                await own.close();
+                rmSync(copy, {recursive : true, force : true});
+            }
+        });
+    }
+});
+
 describe("without WebGL", () => {
     it("the notice stands in place of the picture, and the game is not started", kTest,
        async () => {
