@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case_print.h"
+#include "key_letters.h"
 #include "media/held_keys.h"
 #include "play_setup.h"
 
@@ -24,29 +25,6 @@ std::string lettersOf(const HeldKeys& keys) {
     if (keys.left) s += 'L';
     if (keys.right) s += 'R';
     return s.empty() ? "-" : s;
-}
-
-Key keyOf(char letter) {
-    switch (letter) {
-    case 'X':
-        return Key::X;
-    case 'U':
-        return Key::Up;
-    case 'D':
-        return Key::Down;
-    case 'L':
-        return Key::Left;
-    case 'R':
-        return Key::Right;
-    case 'P':
-        return Key::P;
-    case 'S':
-        return Key::Space;
-    case 'E':
-        return Key::Escape;
-    default:
-        return Key::Other;
-    }
 }
 
 struct TrackCase {
@@ -100,9 +78,9 @@ TEST_P(HeldKeyTracking, FramesTakeWhatTheEventsHeld) {
         } else if (step.rfind("back:", 0) == 0) {
             tracker.holdFromKeyboard(held(step.c_str() + 5));
         } else if (step.size() == 2 && step[0] == '+') {
-            tracker.press(keyOf(step[1]));
+            tracker.press(keyOfLetter(step[1]));
         } else if (step.size() == 2 && step[0] == '-') {
-            tracker.release(keyOf(step[1]));
+            tracker.release(keyOfLetter(step[1]));
         } else {
             FAIL() << "no such step: " << step;
         }

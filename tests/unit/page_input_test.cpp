@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "key_letters.h"
 #include "media/page_input.h"
 
 namespace bw::test::page_input_test {
@@ -45,25 +46,6 @@ TEST(PageKey, NamesTheGameKeysByPlaceOrCharacter) {
     }
 }
 
-Key keyOf(char letter) {
-    switch (letter) {
-    case 'X':
-        return Key::X;
-    case 'U':
-        return Key::Up;
-    case 'D':
-        return Key::Down;
-    case 'L':
-        return Key::Left;
-    case 'R':
-        return Key::Right;
-    case 'P':
-        return Key::P;
-    default:
-        return Key::Other;
-    }
-}
-
 // The page's events as words: "+X" a key down, "-X" up, "blur", "focus", "hide", "show" (with
 // the focus) and "show-away" (without).
 std::vector<PageEvent> eventsOf(const std::string& words) {
@@ -71,8 +53,8 @@ std::vector<PageEvent> eventsOf(const std::string& words) {
     std::istringstream in(words);
     std::string word;
     while (in >> word) {
-        if (word[0] == '+') events.push_back({PageEventKind::KeyDown, keyOf(word[1])});
-        if (word[0] == '-') events.push_back({PageEventKind::KeyUp, keyOf(word[1])});
+        if (word[0] == '+') events.push_back({PageEventKind::KeyDown, keyOfLetter(word[1])});
+        if (word[0] == '-') events.push_back({PageEventKind::KeyUp, keyOfLetter(word[1])});
         if (word == "blur") events.push_back({PageEventKind::Blur});
         if (word == "focus") events.push_back({PageEventKind::Focus});
         if (word == "hide") events.push_back({PageEventKind::Hidden});
