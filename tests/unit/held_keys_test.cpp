@@ -12,20 +12,10 @@
 #include "key_letters.h"
 #include "media/held_keys.h"
 #include "play_setup.h"
+#include "recorded_play.h"
 
 namespace bw::test::held_keys_test {
 namespace {
-
-// Held keys as the trace scripts' letters (X U D L R), "-" for none.
-std::string lettersOf(const HeldKeys& keys) {
-    std::string s;
-    if (keys.fire) s += 'X';
-    if (keys.up) s += 'U';
-    if (keys.down) s += 'D';
-    if (keys.left) s += 'L';
-    if (keys.right) s += 'R';
-    return s.empty() ? "-" : s;
-}
 
 struct TrackCase {
     const char* name;
@@ -72,7 +62,7 @@ TEST_P(HeldKeyTracking, FramesTakeWhatTheEventsHeld) {
     std::string step;
     while (steps >> step) {
         if (step == "|") {
-            taken += (taken.empty() ? "" : " ") + lettersOf(tracker.takeFrame());
+            taken += (taken.empty() ? "" : " ") + heldLetters(tracker.takeFrame());
         } else if (step == "lost") {
             tracker.releaseAll();
         } else if (step.rfind("back:", 0) == 0) {

@@ -10,6 +10,7 @@
 
 #include "key_letters.h"
 #include "media/page_input.h"
+#include "recorded_play.h"
 
 namespace bw::test::page_input_test {
 namespace {
@@ -80,16 +81,6 @@ std::string taken(PageInput& input) {
     return words;
 }
 
-std::string lettersOf(const HeldKeys& keys) {
-    std::string s;
-    if (keys.fire) s += 'X';
-    if (keys.up) s += 'U';
-    if (keys.down) s += 'D';
-    if (keys.left) s += 'L';
-    if (keys.right) s += 'R';
-    return s.empty() ? "-" : s;
-}
-
 TEST(PageInput, TellsTheFocusLostOnceAndHoldsKeysOnlyWithIt) {
     struct Case {
         std::string name;
@@ -130,7 +121,7 @@ TEST(PageInput, TellsTheFocusLostOnceAndHoldsKeysOnlyWithIt) {
         for (const PageEvent& event : eventsOf(c.events))
             EXPECT_TRUE(input.keep(event));
         EXPECT_EQ(taken(input), c.gameEvents);
-        EXPECT_EQ(lettersOf(input.heldKeys()), c.held);
+        EXPECT_EQ(heldLetters(input.heldKeys()), c.held);
         EXPECT_EQ(input.hidden(), c.hidden);
     }
 }
@@ -141,10 +132,10 @@ TEST(PageInput, AKeyHeldCountsEveryFrameUntilReleased) {
     input.keep({PageEventKind::KeyDown, Key::Up});
     EXPECT_EQ(taken(input), "press:Up");
     for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(lettersOf(input.heldKeys()), "U");
+        EXPECT_EQ(heldLetters(input.heldKeys()), "U");
     input.keep({PageEventKind::KeyUp, Key::Up});
     EXPECT_EQ(taken(input), ".");
-    EXPECT_EQ(lettersOf(input.heldKeys()), "-");
+    EXPECT_EQ(heldLetters(input.heldKeys()), "-");
 }
 
 TEST(PageInput, KeepsEventsInOrderUntilTheRingIsFull) {

@@ -3,7 +3,7 @@
 // without WebGL. Run by scripts/web/test (its section 5), which installs playwright-core and
 // chromium and builds the site first:
 //
-//   node --test-reporter=spec tests/web/page/run.mjs
+//   node tests/web/page/run.mjs
 //
 // Every wait is for the event itself (a frame number or state in the frame log, a notice
 // shown, a console line); the timeouts (E2E_HANG_SECONDS) only catch hangs. One browser
