@@ -30,4 +30,14 @@ Size pngHeaderSize(const char* path) {
     return {static_cast<int>(w), static_cast<int>(h)};
 }
 
+bool tooLargeForATexture(const char* path, long largest) {
+    const Size size = pngHeaderSize(path);
+    if (size.width <= largest && size.height <= largest) return false;
+    std::fprintf(stderr,
+                 "brambleward: %s is %d x %d, larger than the largest texture (%ld x %ld); it "
+                 "stays empty\n",
+                 path, size.width, size.height, largest, largest);
+    return true;
+}
+
 } // namespace bw

@@ -9,4 +9,10 @@ namespace bw {
 // file is missing, too short or not a PNG.
 Size pngHeaderSize(const char* path);
 
+// Whether the PNG file at `path` is larger than `largest` pixels a side, the largest texture
+// the drawing can make: such a picture can never be shown, and decoding it first would cost
+// gigabytes and many seconds, so its header tells at once and it is refused with one line on
+// standard error.
+bool tooLargeForATexture(const char* path, long largest);
+
 } // namespace bw

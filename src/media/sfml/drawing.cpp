@@ -50,23 +50,6 @@ TextSlot& slotFor(DrawingRoom& room, const Text& text) {
     return room.texts[i < kTextSlots ? i : static_cast<int>(TextId::Other)];
 }
 
-// A picture larger than the largest texture can never be shown, and SFML would decode all
-// of it before saying so: a 20000 x 20000 picture costs gigabytes and many seconds. The
-// size in the file's header tells at once; such a picture is refused with one line.
-bool tooLargeForATexture(const char* path) {
-    const Size size = pngHeaderSize(path);
-    const unsigned largest = sf::Texture::getMaximumSize();
-    if (static_cast<unsigned>(size.width) <= largest &&
-        static_cast<unsigned>(size.height) <= largest) {
-        return false;
-    }
-    std::fprintf(stderr,
-                 "brambleward: %s is %d x %d, larger than the largest texture (%u x %u); it "
-                 "stays empty\n",
-                 path, size.width, size.height, largest, largest);
-    return true;
-}
-
 } // namespace
 
 void openDrawing(DrawingRoom& room) {
@@ -98,7 +81,7 @@ Size mediaLoadPicture(Media& media, Pic pic) {
     if (!room.loaded[i]) {
         room.loaded[i] = true;
         sf::Texture& texture = room.textures[i];
-        if (tooLargeForATexture(picFile(pic))) {
+        if (tooLargeForATexture(picFile(pic), static_cast<long>(sf::Texture::getMaximumSize()))) {
             // Left empty, like any picture that fails to load.
         } else if (texture.loadFromFile(picFile(pic))) {
             texture.setSmooth(picSmooth(pic));

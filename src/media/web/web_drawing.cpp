@@ -172,19 +172,6 @@ void drawQuads(Media& media) {
     media.batchQuads = 0;
 }
 
-// A picture larger than the largest texture can never be shown, and decoding it first would
-// cost gigabytes and many seconds: the file's header tells at once, and such a picture is
-// refused with one line.
-bool tooLargeForATexture(const Media& media, const char* path) {
-    const Size size = pngHeaderSize(path);
-    if (size.width <= media.largestTexture && size.height <= media.largestTexture) return false;
-    std::fprintf(stderr,
-                 "brambleward: %s is %d x %d, larger than the largest texture (%d x %d); it "
-                 "stays empty\n",
-                 path, size.width, size.height, media.largestTexture, media.largestTexture);
-    return true;
-}
-
 const WebFont* fontOf(const Media& media, Font font) {
     switch (font) {
     case Font::Game:
@@ -282,7 +269,7 @@ Size mediaLoadPicture(Media& media, Pic pic) {
     if (media.loaded[i]) return media.sizes[i];
     media.loaded[i] = true;
     const char* path = picFile(pic);
-    if (tooLargeForATexture(media, path)) return {};
+    if (tooLargeForATexture(path, media.largestTexture)) return {};
     int width = 0;
     int height = 0;
     int channels = 0;
