@@ -233,6 +233,12 @@ void presentFrame(Media& media) {
     if (width != media.canvasSize.width || height != media.canvasSize.height) {
         media.canvasSize = {width, height};
         media.placement = placePicture(media.canvasSize);
+        // The frame's canvas is sampled as the placement's filter has it, until the next.
+        const GLint sampling =
+            media.placement.filter == PictureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glBindTexture(GL_TEXTURE_2D, media.frameTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -252,9 +258,6 @@ void presentFrame(Media& media) {
                         static_cast<float>(r.height) / kPictureHeight);
         }
         glBindTexture(GL_TEXTURE_2D, media.frameTexture);
-        const GLint sampling = filter == PictureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
         // The frame's canvas has its top row last, as OpenGL counts rows.
         addQuad(media, static_cast<float>(r.x), static_cast<float>(r.y),
                 static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height), 0, 1, 1, 0);
