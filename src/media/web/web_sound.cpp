@@ -106,7 +106,6 @@ void WebSound::music(SoundOp op, const Music& music) {
         break;
     case SoundOp::MusicBuffer:
         bw_sound_stop(kMusicVoice);
-        musicBuffer_ = music.buffer;
         bw_sound_loop(kMusicVoice, music.loop ? 1 : 0);
         bw_sound_gain(kMusicVoice, gainOf(music.volume));
         break;
@@ -117,7 +116,7 @@ void WebSound::music(SoundOp op, const Music& music) {
         bw_sound_gain(kMusicVoice, gainOf(music.volume));
         break;
     case SoundOp::MusicPlay:
-        if (isSoundFile(musicBuffer_)) bw_sound_start(kMusicVoice, static_cast<int>(musicBuffer_));
+        if (isSoundFile(music.buffer)) bw_sound_start(kMusicVoice, static_cast<int>(music.buffer));
         break;
     default:
         break;

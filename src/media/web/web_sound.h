@@ -28,8 +28,6 @@ class WebSound {
     // has closed: it does not open again.
     bool playing_ = false;
     bool closed_ = false;
-    // The sound file the music plays: the one it was last given.
-    Sound musicBuffer_ = Sound::None;
 };
 
 } // namespace bw
