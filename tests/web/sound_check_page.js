@@ -131,28 +131,22 @@ function areaMusic(buffer) {
   ['buffer', 'loop', 'volume', 'play'].forEach(function(op) { music(op, buffer, true, 40); });
 }
 
-var SCENARIOS = {
-  // The title music at 40: 0.40 of the file's level in each channel, looping.
-  'the music at its volume, stereo': function() {
-    writeFiles(undefined);
-    var frames = 12000;
-    return renderOffline(frames, [{frame: 0, calls: function() { areaMusic('poppy'); }}])
-        .then(function(rendered) {
-          var expected = new Expected(frames);
-          expected.add(FILES.poppy, 0, 0.4, true);
-          return difference(rendered, expected);
-        });
-  },
+// The music on `name` at 40, as an Area starts it, over `frames`: 0.40 of the file's level in
+// each channel, looping.
+function musicAtItsVolume(name, frames) {
+  writeFiles(undefined);
+  return renderOffline(frames, [{frame: 0, calls: function() { areaMusic(name); }}])
+      .then(function(rendered) {
+        var expected = new Expected(frames);
+        expected.add(FILES[name], 0, 0.4, true);
+        return difference(rendered, expected);
+      });
+}
 
+var SCENARIOS = {
+  'the music at its volume, stereo': function() { return musicAtItsVolume('poppy', 12000); },
   'a mono file the same in both channels': function() {
-    writeFiles(undefined);
-    var frames = 9600;
-    return renderOffline(frames, [{frame: 0, calls: function() { areaMusic('whitefire'); }}])
-        .then(function(rendered) {
-          var expected = new Expected(frames);
-          expected.add(FILES.whitefire, 0, 0.4, true);
-          return difference(rendered, expected);
-        });
+    return musicAtItsVolume('whitefire', 9600);
   },
 
   // The pack's files are mono at 22050 Hz: the browser resamples them, so the level is
